@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+struct pcre2_real_code_8;
+struct pcre2_real_match_data_8;
+struct pcre2_real_match_context_8;
+struct pcre2_real_jit_stack_8;
+
+namespace cuesift {
+
+// Byte offsets of a matched stretch of text.
+struct regex_span {
+    std::size_t position = 0;
+    std::size_t length = 0;
+};
+
+// One compiled regular expression in the program's dialect: ECMAScript grammar over bytes, where
+// `.` matches neither CR nor LF, `^` and `$` also match at every LF inside the text (and only
+// there), and ignore-case folds ASCII letters only. Every pattern of the program, the user's and
+// the fixed ones, goes through this class. Not thread-safe: a match reuses the object's buffers.
+class regex {
+public:
+    enum class anchoring { search, whole_text };
+
+    // Throws std::runtime_error with the engine's description when the pattern is invalid.
+    regex(std::string_view pattern, bool ignore_case, anchoring mode = anchoring::search);
+    ~regex();
+    regex(regex&& other) noexcept;
+    regex& operator=(regex&& other) noexcept;
+    regex(const regex&) = delete;
+    regex& operator=(const regex&) = delete;
+
+    // The first match starting at or after `from`, as the span of capture `group` (0: the whole
+    // match; a group that took no part gives an empty span at the match's start). Throws
+    // std::runtime_error when the engine gives up (match, depth or stack limit).
+    std::optional<regex_span> find(std::string_view text, std::size_t from = 0,
+                                   unsigned group = 0) const;
+
+    // Every match, left to right, replaced by `replacement` taken literally.
+    std::string replace_all(std::string_view text, std::string_view replacement) const;
+
+private:
+    void release() noexcept;
+
+    pcre2_real_code_8* code_ = nullptr;
+    pcre2_real_match_data_8* match_data_ = nullptr;
+    pcre2_real_match_context_8* match_context_ = nullptr;
+    pcre2_real_jit_stack_8* jit_stack_ = nullptr;
+};
+
+// Rewrites a pattern of the program's dialect into PCRE2 source: an unescaped `.` outside a
+// bracket class becomes a class that excludes CR and LF. Exposed for tests.
+std::string translate_dialect(std::string_view pattern);
+
+}  // namespace cuesift
