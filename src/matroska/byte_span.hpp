@@ -25,7 +25,7 @@ public:
     // Everything after the first n bytes (nothing when n is larger).
     constexpr byte_span drop(std::uint64_t n) const noexcept {
         n = std::min(n, size_);
-        return {n == size_ ? (size_ == 0 ? data_ : data_ + n) : data_ + n, size_ - n};
+        return {data_ == nullptr ? nullptr : data_ + n, size_ - n};
     }
     std::string_view chars() const noexcept {
         return {reinterpret_cast<const char*>(data_), static_cast<std::size_t>(size_)};
