@@ -1,0 +1,29 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "matching/matcher.hpp"
+
+namespace cuesift {
+
+// What the command line decided for the whole run.
+struct run_settings {
+    bool show_file_names = false;
+    std::string include;
+    bool recursive = false;
+    bool count = false;
+};
+
+// The absolute path of the working directory; throws std::filesystem::filesystem_error
+// ("current_path()") when the platform cannot tell it.
+std::filesystem::path working_directory();
+
+// Searches every operand, level by level, reporting per-file failures on standard error. A failure
+// of the walk itself (status, directory listing) leaves as std::filesystem::filesystem_error.
+void search_operands(std::vector<std::filesystem::path> operands,
+                     const std::shared_ptr<const matcher>& run_matcher, const run_settings& settings);
+
+}  // namespace cuesift
