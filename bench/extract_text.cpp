@@ -1,0 +1,52 @@
+// Cost of turning one typical subtitle frame into text, per codec.
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string_view>
+
+#include "extract/ass_text_extractor.hpp"
+#include "extract/srt_text_extractor.hpp"
+#include "extract/webvtt_text_extractor.hpp"
+
+namespace {
+
+matroska::byte_span span_of(std::string_view bytes) {
+    return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
+}
+
+void run(benchmark::State& state, const cuesift::subtitle_text_extractor& extractor,
+         std::string_view payload) {
+    for (auto _ : state) benchmark::DoNotOptimize(extractor.extract(span_of(payload)));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * payload.size()));
+}
+
+// A 60-byte dialogue event with two override blocks and a hard break.
+void ass_event(benchmark::State& state) {
+    run(state, cuesift::ass_text_extractor(),
+        "12,0,Default,,0,0,0,,{\\i1}Where are{\\i0} you\\Ngoing?");
+}
+BENCHMARK(ass_event);
+
+// A sign with a vector drawing between \p1 and \p0.
+void ass_drawing_event(benchmark::State& state) {
+    run(state, cuesift::ass_text_extractor(),
+        "5,0,Sign,,0,0,0,,{\\an7\\pos(10,10)\\p1}m 0 0 l 100 0 100 100 0 100{\\p0}Exit");
+}
+BENCHMARK(ass_drawing_event);
+
+// A two-line cue with italics.
+void srt_cue(benchmark::State& state) {
+    run(state, cuesift::srt_text_extractor(), "<i>Where are you going?</i>\r\n- Home, I think.");
+}
+BENCHMARK(srt_cue);
+
+// A voiced cue with a no-break space over two lines.
+void webvtt_cue(benchmark::State& state) {
+    run(state, cuesift::webvtt_text_extractor(),
+        "<v Bob>Where are you&nbsp;going?</v>\nHome, I think.");
+}
+BENCHMARK(webvtt_cue);
+
+}  // namespace
+
+BENCHMARK_MAIN();

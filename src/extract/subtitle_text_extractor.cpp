@@ -1,0 +1,18 @@
+#include "extract/subtitle_text_extractor.hpp"
+
+#include "extract/ass_text_extractor.hpp"
+#include "extract/srt_text_extractor.hpp"
+#include "extract/webvtt_text_extractor.hpp"
+
+namespace cuesift {
+
+std::shared_ptr<subtitle_text_extractor> make_subtitle_text_extractor(std::string_view codec_id) {
+    // string_view equality compares length and every byte: no folding, trimming or prefixes.
+    if (codec_id == "S_TEXT/ASS") return std::make_shared<ass_text_extractor>();
+    if (codec_id == "S_TEXT/SSA") return std::make_shared<ass_text_extractor>();
+    if (codec_id == "S_TEXT/UTF8") return std::make_shared<srt_text_extractor>();
+    if (codec_id == "D_WEBVTT/SUBTITLES") return std::make_shared<webvtt_text_extractor>();
+    return nullptr;
+}
+
+}  // namespace cuesift

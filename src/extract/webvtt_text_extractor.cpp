@@ -1,0 +1,30 @@
+#include "extract/webvtt_text_extractor.hpp"
+
+#include <string_view>
+
+#include "extract/fixed_patterns.hpp"
+
+namespace cuesift {
+
+void trim_whitespace(std::string& text) {
+    // Exactly these six bytes: a UTF-8 no-break space is text, not whitespace.
+    constexpr std::string_view whitespace(" \t\n\v\f\r");
+    const std::size_t last = text.find_last_not_of(whitespace);
+    if (last == std::string::npos) {
+        text.clear();
+        return;
+    }
+    text.erase(last + 1);
+    text.erase(0, text.find_first_not_of(whitespace));
+}
+
+std::string webvtt_text_extractor::extract(matroska::byte_span payload) const {
+    std::string text(payload.chars());
+    text = markup_tag_pattern().replace_all(text, "");
+    text = nbsp_entity_pattern().replace_all(text, " ");
+    text = line_break_pattern().replace_all(text, " ");
+    trim_whitespace(text);
+    return text;
+}
+
+}  // namespace cuesift

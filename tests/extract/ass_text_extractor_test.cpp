@@ -1,0 +1,109 @@
+#include "extract/ass_text_extractor.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "extract/extract_case.hpp"
+
+namespace cuesift {
+namespace {
+
+using testing::extract_case;
+using testing::span_of;
+using namespace std::string_literals;
+
+class ass_extract : public ::testing::TestWithParam<extract_case> {};
+
+TEST_P(ass_extract, gives_exact_text) {
+    const extract_case& c = GetParam();
+    EXPECT_EQ(ass_text_extractor().extract(span_of(c.payload)), c.expected);
+}
+
+// The documented examples, byte for byte.
+INSTANTIATE_TEST_SUITE_P(
+    worked_examples, ass_extract,
+    ::testing::Values(
+        extract_case{"hard_break", "0,0,Default,,0,0,0,,Hello\\NWorld", "Hello World"},
+        extract_case{"style_blocks_and_comma_in_text",
+                     "3,0,Default,Alice,0,0,0,,{\\i1}Hi{\\i0}, there!", "Hi, there!"},
+        extract_case{"unclosed_style_run", "4,0,Default,,0,0,0,,{\\b1}Bold{\\b0} and {\\i1}italic",
+                     "Bold and italic"},
+        extract_case{"space_before_break_swallowed_not_after",
+                     "7,0,Default,,0,0,0,,Line one \\N Line two", "Line one  Line two"},
+        extract_case{"closed_drawing_removed",
+                     "5,0,Sign,,0,0,0,,{\\an7\\pos(10,10)\\p1}m 0 0 l 100 0 100 100{\\p0}Exit",
+                     "Exit"},
+        extract_case{"unclosed_drawing_keeps_commands", "6,0,Sign,,0,0,0,,{\\p1}m 0 0 l 100 0",
+                     "m 0 0 l 100 0"},
+        extract_case{"text_between_drawings_removed",
+                     "8,0,Sign,,0,0,0,,{\\p1}m 0 0{\\p0}Hi{\\p1}m 1 1{\\p0}", ""},
+        extract_case{"not_an_event_line", "Hello, world", "Hello, world"},
+        extract_case{"lf_after_eighth_comma_keeps_payload",
+                     "9,0,Default,,0,0,0,,{\\i1}Hi\\N\nthere",
+                     "9,0,Default,,0,0,0,,{\\i1}Hi\\N\nthere"}),
+    [](const auto& info) { return testing::case_name(info.param); });
+
+INSTANTIATE_TEST_SUITE_P(
+    edge_cases, ass_extract,
+    ::testing::Values(
+        extract_case{"empty_payload", "", ""},
+        extract_case{"seven_commas_unchanged", "0,0,Default,,0,0,0,{\\i1}Hi\\N",
+                     "0,0,Default,,0,0,0,{\\i1}Hi\\N"},
+        extract_case{"eight_commas_nothing_after", "0,0,Default,,0,0,0,,", ""},
+        extract_case{"commas_after_eighth_stay", "0,0,Default,,0,0,0,,a,b,,c", "a,b,,c"},
+        extract_case{"crlf_inside_fields_allowed", "0,0,Def\r\nault,\n,0,0,0\r,,Hi\\Nthere",
+                     "Hi there"},
+        extract_case{"cr_after_eighth_comma_keeps_payload", "0,0,Default,,0,0,0,,{\\i1}Hi\rthere",
+                     "0,0,Default,,0,0,0,,{\\i1}Hi\rthere"},
+        extract_case{"trailing_lf_keeps_payload", "0,0,Default,,0,0,0,,Hi\n",
+                     "0,0,Default,,0,0,0,,Hi\n"},
+        extract_case{"unclosed_drawing_then_style_block",
+                     "0,0,Sign,,0,0,0,,{\\p1}m 0 0{\\i1}x", "m 0 0x"},
+        extract_case{"drawing_ends_at_last_p0", "0,0,Sign,,0,0,0,,{\\p1}m{\\p0}a{\\p0}b", "b"},
+        extract_case{"p1_after_first_close_is_no_drawing",
+                     "0,0,Sign,,0,0,0,,{\\i1}x{y}p1 z p0}", "xp1 z p0}"},
+        extract_case{"lone_braces_stay", "0,0,Default,,0,0,0,,a}b{c", "a}b{c"},
+        extract_case{"block_starts_at_leftmost_open_brace", "0,0,Default,,0,0,0,,{a{b}c", "c"},
+        extract_case{"break_inside_block_removed_with_it", "0,0,Default,,0,0,0,,{\\N}a\\Nb",
+                     "a b"},
+        extract_case{"only_capital_n_breaks", "0,0,Default,,0,0,0,,a\\nb\\hc\\Nd",
+                     "a\\nb\\hc d"},
+        extract_case{"only_one_space_swallowed", "0,0,Default,,0,0,0,,a  \\Nb", "a  b"},
+        extract_case{"break_at_start_and_end", "0,0,Default,,0,0,0,,\\Nx\\N", " x "},
+        extract_case{"spaces_not_trimmed_or_collapsed", "0,0,Default,,0,0,0,,  a   b  ",
+                     "  a   b  "},
+        extract_case{"utf8_text", "0,0,Default,,0,0,0,,Caf\xC3\xA9\\N\xE2\x99\xAA",
+                     "Caf\xC3\xA9 \xE2\x99\xAA"},
+        extract_case{"invalid_utf8_and_nul_pass_through",
+                     "0,0,Default,,0,0,0,,\xFF\xC3"s + "\0a\0"s + "\x80",
+                     "\xFF\xC3"s + "\0a\0"s + "\x80"},
+        extract_case{"nul_in_fields", "0,0,Def\0ault,,0,0,0,,Hi"s, "Hi"},
+        extract_case{"nul_in_non_event_payload", "a\0b,c"s, "a\0b,c"s}),
+    [](const auto& info) { return testing::case_name(info.param); });
+
+// Events far larger than any real one (a megabyte drawing, a megabyte of styled text) still
+// give their text rather than an engine failure.
+TEST(ass_extract_large, megabyte_events_give_their_text) {
+    const std::string fields = "0,0,Sign,,0,0,0,,";
+    const std::string drawing = testing::repeat(
+        "l 100 200 ", testing::copies_for_a_megabyte("l 100 200 "));
+    const std::size_t styled_count = testing::copies_for_a_megabyte("{\\i1}word\\N, ");
+    const std::vector<extract_case> cases = {
+        {"closed_drawing", fields + "{\\an7\\p1}" + drawing + "{\\p0}Exit", "Exit"},
+        {"unclosed_drawing", fields + "{\\an7\\p1}" + drawing, drawing},
+        {"styled_text", fields + testing::repeat("{\\i1}word\\N, ", styled_count),
+         testing::repeat("word , ", styled_count)},
+        {"line_break_after_fields", fields + drawing + "\n", fields + drawing + "\n"},
+    };
+    for (const extract_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string text = ass_text_extractor().extract(span_of(c.payload));
+        EXPECT_EQ(text.size(), c.expected.size());
+        EXPECT_TRUE(text == c.expected);
+    }
+}
+
+}  // namespace
+}  // namespace cuesift
