@@ -1,9 +1,22 @@
 #!/usr/bin/env bash
-# Configures and builds cuesift into a build folder: build.sh [folder] [extra cmake options...]
+# Configures and builds cuesift: build.sh [folder] [-Dcmake_option...] [target...]
+# Without targets everything is built, tests included. Safe to run again: only changes rebuild.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 dir=${1:-"$root/build"}
 shift || true
+options=()
+targets=()
+for word in "$@"; do
+  case "$word" in
+    -D*) options+=("$word") ;;
+    *) targets+=("$word") ;;
+  esac
+done
+
 bash "$root/scripts/setup.sh"
-cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
-cmake --build "$dir" -j "$(nproc)" >/dev/null
+# Tests stay on explicitly: a cache left with them off would otherwise make test.sh run nothing.
+cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCUESIFT_BUILD_TESTS=ON "${options[@]}" >/dev/null
+build=(cmake --build "$dir" -j "$(nproc)")
+[ ${#targets[@]} -eq 0 ] || build+=(--target "${targets[@]}")
+"${build[@]}" >/dev/null

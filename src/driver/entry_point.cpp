@@ -1,7 +1,84 @@
 #include "driver/entry_point.hpp"
 
-namespace cuesift {
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <system_error>
+#include <utility>
+#include <variant>
+#include <vector>
 
-int run(int, char**) { return 0; }
+#include "driver/command_line.hpp"
+#include "driver/console.hpp"
+#include "driver/file_collection.hpp"
+#include "matching/invert_matcher.hpp"
+#include "matching/output.hpp"
+#include "matching/plain_matcher.hpp"
+#include "matching/regex_matcher.hpp"
+
+namespace cuesift {
+namespace {
+
+std::shared_ptr<const matcher> make_matcher(const command_line_options& options) {
+    if (options.regexp) return std::make_shared<regex_matcher>(options.pattern, options.ignore_case);
+    return std::make_shared<plain_matcher>(options.pattern, options.ignore_case);
+}
+
+// A failure that ends the whole run after it started: the walk itself or standard output.
+int report_run_failure(const std::system_error& error) {
+    std::cerr << "cuesift: " << error.what() << '\n' << std::flush;
+    return 2;
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+    prepare_console();
+
+    command_line arguments;
+    std::variant<command_line_options, int> parsed = arguments.parse(argc, argv);
+    if (const int* status = std::get_if<int>(&parsed)) return *status;
+    const command_line_options& options = std::get<command_line_options>(parsed);
+
+    std::vector<std::filesystem::path> operands;
+    if (options.files) {
+        operands.assign(options.files->begin(), options.files->end());
+    } else if (!options.recursive) {
+        std::cerr << "No file(s) supplied and --recursive is not enabled.\n"
+                  << arguments.help() << std::flush;
+        return 1;
+    } else {
+        try {
+            operands.push_back(working_directory());
+        } catch (const std::system_error& error) {
+            return report_run_failure(error);
+        }
+    }
+
+    std::shared_ptr<const matcher> run_matcher;
+    try {
+        run_matcher = make_matcher(options);
+    } catch (const std::exception& error) {
+        std::cerr << "Failed to compile pattern: " << error.what() << '\n' << std::flush;
+        return 1;
+    }
+    if (options.invert_match) run_matcher = std::make_shared<invert_matcher>(std::move(run_matcher));
+
+    run_settings settings;
+    settings.show_file_names = operands.size() > 1 || options.recursive;
+    settings.include = options.include;
+    settings.recursive = options.recursive;
+    settings.count = options.count;
+
+    try {
+        search_operands(std::move(operands), run_matcher, settings);
+        // The one place where buffered matches leave; a lost line must not end as a success.
+        finish_output();
+    } catch (const std::system_error& error) {
+        return report_run_failure(error);
+    }
+    return 0;
+}
 
 }  // namespace cuesift

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace cuesift {
+
+// The run's configuration as the user wrote it on the command line.
+struct command_line_options {
+    std::string pattern;
+    std::optional<std::vector<std::string>> files;  // absent when no word followed the pattern
+    bool regexp = false;
+    bool ignore_case = false;
+    bool invert_match = false;
+    bool count = false;
+    bool recursive = false;
+    std::string include;
+};
+
+class command_line_parser;
+
+// The program's declared command line: name, version, description and arguments.
+class command_line {
+public:
+    command_line();
+    ~command_line();
+    command_line(const command_line&) = delete;
+    command_line& operator=(const command_line&) = delete;
+
+    // Either the options of a run, or the exit status of a run that ends while parsing: after
+    // --help or --version (written on standard output, status 0) or after a rejected command line
+    // (message and help text written on standard error, status 1).
+    std::variant<command_line_options, int> parse(int argc, const char* const* argv);
+
+    // The text --help prints.
+    std::string help() const;
+
+private:
+    std::unique_ptr<command_line_parser> parser_;
+    command_line_options options_;
+};
+
+}  // namespace cuesift

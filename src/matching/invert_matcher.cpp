@@ -1,0 +1,14 @@
+#include "matching/invert_matcher.hpp"
+
+#include <utility>
+
+namespace cuesift {
+
+invert_matcher::invert_matcher(std::shared_ptr<const matcher> inner) : inner(std::move(inner)) {}
+
+match_result invert_matcher::match(std::string text) const {
+    if (inner->match(std::move(text))) return std::nullopt;
+    return match_span{0, 0};
+}
+
+}  // namespace cuesift
