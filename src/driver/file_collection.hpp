@@ -17,6 +17,10 @@ struct run_settings {
     bool count = false;
 };
 
+// The name a print action shows for a path: its final component (empty after a trailing
+// separator), never the directories above it.
+std::string display_name(const std::filesystem::path& path);
+
 // The absolute path of the working directory; throws std::filesystem::filesystem_error
 // ("current_path()") when the platform cannot tell it.
 std::filesystem::path working_directory();
@@ -24,6 +28,7 @@ std::filesystem::path working_directory();
 // Searches every operand, level by level, reporting per-file failures on standard error. A failure
 // of the walk itself (status, directory listing) leaves as std::filesystem::filesystem_error.
 void search_operands(std::vector<std::filesystem::path> operands,
-                     const std::shared_ptr<const matcher>& run_matcher, const run_settings& settings);
+                     const std::shared_ptr<const matcher>& run_matcher,
+                     const run_settings& settings);
 
 }  // namespace cuesift

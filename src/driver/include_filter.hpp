@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "matching/regex.hpp"
+
+namespace cuesift {
+
+// The compiled --include value: one whole-name pattern per `|`-separated alternative. Empty
+// (no alternatives) includes nothing.
+struct include_filter {
+    std::vector<regex> alternatives;
+};
+
+// The regular-expression source of one alternative: `*` is any run of bytes, letters and digits
+// stand for themselves, and every other byte is escaped so that it matches only itself.
+std::string translate_include_alternative(std::string_view alternative);
+
+// Never fails: every translated alternative is a valid pattern.
+include_filter make_include_filter(std::string value);
+
+// Whether the entry's file name (its final path component) fully matches an alternative.
+bool include_filter_matches(const include_filter& filter, const std::filesystem::path& entry);
+
+}  // namespace cuesift

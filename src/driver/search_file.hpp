@@ -1,0 +1,17 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "matching/action.hpp"
+#include "matching/matcher.hpp"
+
+namespace cuesift {
+
+// Searches every subtitle frame of one Matroska or WebM file, handing each match to `file_action`.
+// Reports nothing itself: a failure leaves as an exception, after the matches found so far.
+void search_file(const std::filesystem::path& path,
+                 const std::shared_ptr<const matcher>& run_matcher,
+                 const std::shared_ptr<action>& file_action);
+
+}  // namespace cuesift

@@ -1,0 +1,81 @@
+#include "driver/include_filter.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace cuesift {
+namespace {
+
+TEST(include_filter, translates_each_byte_by_its_class) {
+    EXPECT_EQ(translate_include_alternative("*.mkv"), ".*\\.mkv");
+    EXPECT_EQ(translate_include_alternative("*.webm"), ".*\\.webm");
+    EXPECT_EQ(translate_include_alternative("aZ09"), "aZ09");
+    EXPECT_EQ(translate_include_alternative("a?[b]-_ (c)"), "a\\?\\[b\\]\\-\\_\\ \\(c\\)");
+    EXPECT_EQ(translate_include_alternative("\\"), "\\\\");
+    EXPECT_EQ(translate_include_alternative("\xc3\xa9"), "\\\xc3\\\xa9");
+    EXPECT_EQ(translate_include_alternative(""), "");
+}
+
+struct filter_case {
+    const char* name;
+    std::string value;
+    std::vector<std::string> included;
+    std::vector<std::string> excluded;
+};
+
+const filter_case filter_cases[] = {
+    {"default_takes_mkv_and_webm_in_lower_case", "*.mkv|*.webm",
+     {"a.mkv", "b.webm", "x.y.mkv", ".mkv"},
+     {"Movie.MKV", "clip.WebM", "a.mkv.part", "a.mka", "mkv", "amkv"}},
+    {"star_alone_takes_names_without_line_breaks", "*",
+     {"a", "anything at all.txt", "\xc3\xa9t\xc3\xa9"},
+     {"line\nbreak", "carriage\rreturn"}},
+    {"empty_value_takes_nothing", "", {}, {"a.mkv", "b.webm", "x"}},
+    {"trailing_bar_adds_nothing", "*.mkv|", {"a.mkv"}, {"a.webm", "mkv."}},
+    {"leading_and_double_bars_add_nothing", "|*.mkv||*.webm", {"a.mkv", "b.webm"}, {"a.txt"}},
+    {"no_star_takes_the_exact_name_only", "Show.mkv", {"Show.mkv"},
+     {"show.mkv", "Show.mkv2", "xShow.mkv", "ShowXmkv"}},
+    {"wildcard_looking_bytes_match_themselves", "a?[b].(c)*", {"a?[b].(c)", "a?[b].(c)d"},
+     {"ab[b].(c)", "a?b.(c)", "a?[b]x(c)"}},
+    {"space_and_non_ascii_match_themselves", "caf\xc3\xa9 *", {"caf\xc3\xa9 1.mkv"},
+     {"cafe 1.mkv", "CAF\xc3\x89 1.mkv", "caf\xc3\xa9_1.mkv"}},
+    {"star_in_the_middle", "ep*x.mkv", {"epx.mkv", "ep01x.mkv"}, {"ep01.mkv"}},
+    {"backslash_matches_itself", "a\\b", {"a\\b"}, {"ab", "a\\\\b"}},
+};
+
+TEST(include_filter, accepts_whole_names_only) {
+    for (const filter_case& c : filter_cases) {
+        const include_filter filter = make_include_filter(c.value);
+        for (const std::string& name : c.included) {
+            EXPECT_TRUE(include_filter_matches(filter, name)) << c.name << ": " << name;
+        }
+        for (const std::string& name : c.excluded) {
+            EXPECT_FALSE(include_filter_matches(filter, name)) << c.name << ": " << name;
+        }
+    }
+}
+
+TEST(include_filter, splits_into_one_alternative_per_bar) {
+    EXPECT_EQ(make_include_filter("").alternatives.size(), 0u);
+    EXPECT_EQ(make_include_filter("*").alternatives.size(), 1u);
+    EXPECT_EQ(make_include_filter("*.mkv|*.webm").alternatives.size(), 2u);
+    EXPECT_EQ(make_include_filter("|").alternatives.size(), 2u);
+    EXPECT_EQ(make_include_filter("a||b|").alternatives.size(), 4u);
+}
+
+// Only the final component is compared, whatever the directories above it are called.
+TEST(include_filter, looks_at_the_file_name_only) {
+    const include_filter filter = make_include_filter("*.mkv|*.webm");
+    EXPECT_TRUE(include_filter_matches(filter, "/videos/season.webm/ep01.mkv"));
+    EXPECT_TRUE(include_filter_matches(filter, "relative/dir.txt/b.webm"));
+    EXPECT_FALSE(include_filter_matches(filter, "/videos/a.mkv/notes.txt"));
+
+    const include_filter exact = make_include_filter("a.mkv");
+    EXPECT_TRUE(include_filter_matches(exact, "x/y/a.mkv"));
+    EXPECT_FALSE(include_filter_matches(exact, "a.mkv/b"));
+}
+
+}  // namespace
+}  // namespace cuesift

@@ -1,0 +1,329 @@
+// The built program on real files: standard output, standard error and exit status, byte for byte.
+
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "driver/small_matroska.hpp"
+#include "support/run_program.hpp"
+
+namespace cuesift {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::program_result;
+using testing::run_program;
+using testing::temporary_folder;
+
+const fs::path binary = CUESIFT_BINARY;
+const fs::path data = CUESIFT_TEST_DATA;
+const fs::path samples = CUESIFT_SAMPLES;
+
+std::string system_text(int error) {
+    return std::error_code(error, std::system_category()).message();
+}
+
+struct golden_case {
+    const char* name;
+    std::vector<std::string> arguments;  // run in tests/data; "samples/" is the samples folder
+    std::string out;
+    std::string err;
+};
+
+const golden_case golden_cases[] = {
+    {"one_file_shows_no_name",
+     {"-i", "hello", "long_times.mkv"},
+     "00:00:01.000:First words: hello.\n"
+     "25:00:00.250:A day and an hour later, hello again.\n",
+     ""},
+    {"several_files_show_their_names",
+     {"hello", "samples/episode01.mkv", "samples/episode02.mkv", "samples/trailer.webm"},
+     "episode01.mkv:00:00:07.000:Say hello to Marguerite for me.\n"
+     "episode02.mkv:00:00:01.000:He said hello? After ten years, just hello?\n",
+     ""},
+    {"count_per_file_without_names",
+     {"-c", "-i", "hello", "samples/episode01.mkv", "samples/episode02.mkv",
+      "samples/trailer.webm"},
+     "Found 2 matches.\nFound 1 matches.\nFound 2 matches.\n",
+     ""},
+    {"invert_match_prints_the_other_subtitles",
+     {"--invert-match", "-i", "hello", "samples/episode01.mkv"},
+     "00:00:03.000:Only the keeper, and the gulls.\n"
+     "00:00:05.000:- The lamp went dark last night. - I know. I was the one who saw it.\n"
+     "00:00:09.000:Tell her the bell rang twice.\n",
+     ""},
+    {"invert_match_counts",
+     {"-c", "--invert-match", "x", "long_times.mkv"},
+     "Found 4 matches.\n",
+     ""},
+    {"case_matters_without_ignore_case",
+     {"HELLO", "mkvmerge_all_text.mkv"},
+     "00:00:03.500:HELLO?\n",
+     ""},
+    {"ignore_case_takes_every_spelling_from_srt_and_ass_tracks",
+     {"--ignore-case", "hello", "mkvmerge_all_text.mkv"},
+     "00:00:00.500:Hello there!\n"
+     "00:00:00.700:Hello, hello, hello!\n"
+     "00:00:03.500:HELLO?\n"
+     "01:02:03.004:Well, hello again, an hour later.\n",
+     ""},
+    {"regexp",
+     {"-e", "[0-9]{3}-[0-9]{4}", "mkvmerge_all_text.mkv"},
+     "00:00:04.000:Call 555-0199 before midnight.\n",
+     ""},
+    {"regexp_ignoring_case_over_webvtt_and_ass",
+     {"-e", "-i", "^hel+o\\b", "ffmpeg_webvtt.webm", "ffmpeg_srt.mkv"},
+     "ffmpeg_webvtt.webm:00:00:00.500:Hello Alice.\n"
+     "ffmpeg_webvtt.webm:00:00:02.500:HELLO? Can you hear me?\n"
+     "ffmpeg_webvtt.webm:01:02:03.004:hello from an hour later\n"
+     "ffmpeg_srt.mkv:00:00:00.500:Hello, is this the ferry?\n"
+     "ffmpeg_srt.mkv:00:00:00.600:Hello, ferry!\n"
+     "ffmpeg_srt.mkv:00:00:01.600:HELLO\n",
+     ""},
+    {"missing_file_among_good_ones",
+     {"-i", "hello", "samples/episode01.mkv", "missing.mkv", "samples/trailer.webm"},
+     "episode01.mkv:00:00:01.000:Hello? Is anyone up here?\n"
+     "episode01.mkv:00:00:07.000:Say hello to Marguerite for me.\n"
+     "trailer.webm:00:00:03.000:Hello, old friend.\n"
+     "trailer.webm:00:00:07.500:HELLO? Who's there?\n",
+     "\"missing.mkv\" - error: " + system_text(ENOENT) + "\n"},
+    {"single_missing_file_names_no_file",
+     {"hello", "missing.mkv"},
+     "",
+     "Error: " + system_text(ENOENT) + "\n"},
+    {"directory_without_recursive",
+     {"hello", "samples"},
+     "",
+     "Error: " + system_text(EISDIR) + "\n"},
+    {"file_that_is_not_matroska",
+     {"hello", "samples/README.md"},
+     "",
+     "Error: Not a matroska file!\n"},
+    {"count_after_a_failed_file",
+     {"-c", "hello", "samples/README.md", "long_times.mkv"},
+     "Found 0 matches.\nFound 2 matches.\n",
+     "\"samples/README.md\" - error: Not a matroska file!\n"},
+    // README.md fails as an operand but is never taken from the walked folder.
+    {"recursive_walk_filters_entries_but_not_operands",
+     {"-r", "-c", "no such words", "samples/", "samples/README.md"},
+     "Found 0 matches.\nFound 0 matches.\nFound 0 matches.\nFound 0 matches.\n",
+     "\"samples/README.md\" - error: Not a matroska file!\n"},
+};
+
+// Runs in a copy of tests/data with the samples beside it, so that paths stay short and fixed.
+class golden : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = new temporary_folder;
+        for (const char* name : {"long_times.mkv", "mkvmerge_all_text.mkv", "ffmpeg_srt.mkv",
+                                 "ffmpeg_webvtt.webm"}) {
+            fs::copy_file(data / name, *folder_ / name);
+        }
+        fs::create_directory(*folder_ / "samples");
+        for (const char* name : {"episode01.mkv", "episode02.mkv", "trailer.webm", "README.md"}) {
+            fs::copy_file(samples / name, *folder_ / "samples" / name);
+        }
+    }
+    static void TearDownTestSuite() {
+        delete folder_;
+        folder_ = nullptr;
+    }
+    static program_result run(const std::vector<std::string>& arguments) {
+        return run_program(binary, arguments, folder_->path());
+    }
+    static temporary_folder* folder_;
+};
+
+temporary_folder* golden::folder_ = nullptr;
+
+TEST_F(golden, output_error_and_status) {
+    for (const golden_case& c : golden_cases) {
+        const program_result result = run(c.arguments);
+        EXPECT_EQ(result.standard_output, c.out) << c.name;
+        EXPECT_EQ(result.standard_error, c.err) << c.name;
+        EXPECT_EQ(result.exit_status, 0) << c.name;
+    }
+}
+
+// Within one file the walk order is the listing order, so only the level order is fixed here:
+// the file operand first, then the top of the samples folder, then the copy one level down.
+TEST_F(golden, recursive_walk_searches_each_level_before_the_next) {
+    temporary_folder tree;
+    fs::create_directories(tree / "top/sub");
+    fs::copy_file(samples / "episode01.mkv", tree / "top/sub/deep.mkv");
+    fs::copy_file(samples / "episode02.mkv", tree / "top/upper.mkv");
+    fs::copy_file(data / "long_times.mkv", tree / "first.mkv");
+    const program_result result = run_program(binary, {"-r", "hello", "top", "first.mkv"},
+                                              tree.path());
+    EXPECT_EQ(result.standard_output,
+              "first.mkv:00:00:01.000:First words: hello.\n"
+              "first.mkv:25:00:00.250:A day and an hour later, hello again.\n"
+              "upper.mkv:00:00:01.000:He said hello? After ten years, just hello?\n"
+              "deep.mkv:00:00:07.000:Say hello to Marguerite for me.\n");
+    EXPECT_EQ(result.standard_error, "");
+    EXPECT_EQ(result.exit_status, 0);
+}
+
+TEST_F(golden, recursive_without_operands_walks_the_working_directory) {
+    temporary_folder tree;
+    fs::create_directories(tree / "season");
+    fs::copy_file(samples / "trailer.webm", tree / "season/trailer.webm");
+    const program_result result = run_program(binary, {"-r", "-c", "HELLO"}, tree.path());
+    EXPECT_EQ(result.standard_output, "Found 1 matches.\n");
+    EXPECT_EQ(result.standard_error, "");
+    EXPECT_EQ(result.exit_status, 0);
+}
+
+// A block naming no track: what came before it is printed, then the error line; the run goes on.
+TEST_F(golden, block_naming_no_track_gives_partial_output_then_the_error) {
+    temporary_folder folder;
+    testing::write_file(folder / "stray.mkv",
+                        testing::small_matroska({{1, "S_TEXT/UTF8"}}, 61'000,
+                                                {{1, 0, "hello one"},
+                                                 {9, 500, "hello stray"},
+                                                 {1, 900, "hello two"}}));
+    const program_result printed = run_program(binary, {"hello", "stray.mkv"}, folder.path());
+    EXPECT_EQ(printed.standard_output, "00:01:01.000:hello one\n");
+    EXPECT_EQ(printed.standard_error, "Error: Tried to construct frame with invalid track\n");
+    EXPECT_EQ(printed.exit_status, 0);
+
+    const program_result counted =
+        run_program(binary, {"-c", "hello", "stray.mkv", "stray.mkv"}, folder.path());
+    EXPECT_EQ(counted.standard_output, "Found 1 matches.\nFound 1 matches.\n");
+    EXPECT_EQ(counted.standard_error,
+              "\"stray.mkv\" - error: Tried to construct frame with invalid track\n"
+              "\"stray.mkv\" - error: Tried to construct frame with invalid track\n");
+}
+
+// A walk that cannot go on ends the run with status 2; what was found before it still arrives.
+TEST_F(golden, walk_failure_ends_the_run_after_earlier_matches) {
+    temporary_folder tree;
+    fs::copy_file(data / "long_times.mkv", tree / "first.mkv");
+    fs::create_directories(tree / "d");
+    fs::create_symlink("loop.mkv", tree / "d/loop.mkv");
+    fs::copy_file(data / "long_times.mkv", tree / "never.mkv");
+    const program_result result =
+        run_program(binary, {"-r", "day and", "first.mkv", "d", "never.mkv"}, tree.path());
+    EXPECT_EQ(result.standard_output,
+              "first.mkv:25:00:00.250:A day and an hour later, hello again.\n");
+    EXPECT_EQ(result.standard_error,
+              "cuesift: filesystem error: status: " + system_text(ELOOP) + " [d/loop.mkv]\n");
+    EXPECT_EQ(result.exit_status, 2);
+}
+
+// Runs the program on a pseudo-terminal in raw mode, so that both streams arrive in the order
+// written and byte for byte.
+program_result run_on_terminal(const std::vector<std::string>& arguments,
+                               const fs::path& directory) {
+    std::vector<std::string> words{binary.string()};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    termios raw{};
+    cfmakeraw(&raw);
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, &raw, nullptr);
+    if (child < 0) throw std::system_error(errno, std::generic_category(), "forkpty");
+    if (child == 0) {
+        if (::chdir(directory.c_str()) != 0) ::_exit(126);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    program_result result;
+    char buffer[4096];
+    while (true) {
+        const ssize_t n = ::read(terminal, buffer, sizeof buffer);
+        if (n > 0) {
+            result.standard_output.append(buffer, static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            break;  // EIO once the program has closed its side
+        }
+    }
+    ::close(terminal);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
+    return result;
+}
+
+TEST_F(golden, terminal_gets_colours) {
+    const program_result named = run_on_terminal(
+        {"-i", "HELLO", "samples/episode01.mkv", "samples/trailer.webm"}, folder_->path());
+    EXPECT_EQ(named.standard_output,
+              "\x1b[35mepisode01.mkv\x1b[34m:\x1b[32m00:00:01.000\x1b[34m:\x1b[0m"
+              "\x1b[31mHello\x1b[0m? Is anyone up here?\n"
+              "\x1b[35mepisode01.mkv\x1b[34m:\x1b[32m00:00:07.000\x1b[34m:\x1b[0m"
+              "Say \x1b[31mhello\x1b[0m to Marguerite for me.\n"
+              "\x1b[35mtrailer.webm\x1b[34m:\x1b[32m00:00:03.000\x1b[34m:\x1b[0m"
+              "\x1b[31mHello\x1b[0m, old friend.\n"
+              "\x1b[35mtrailer.webm\x1b[34m:\x1b[32m00:00:07.500\x1b[34m:\x1b[0m"
+              "\x1b[31mHELLO\x1b[0m? Who's there?\n");
+    EXPECT_EQ(named.exit_status, 0);
+
+    const program_result inverted =
+        run_on_terminal({"--invert-match", "hello", "long_times.mkv"}, folder_->path());
+    EXPECT_EQ(inverted.standard_output,
+              "\x1b[32m01:02:03.004\x1b[34m:\x1b[0m\x1b[31m\x1b[0m"
+              "One hour, two minutes, three seconds, four milliseconds.\n"
+              "\x1b[32m100:00:00.000\x1b[34m:\x1b[0m\x1b[31m\x1b[0mHour one hundred.\n");
+
+    // Totals are never coloured.
+    EXPECT_EQ(run_on_terminal({"-c", "hello", "long_times.mkv"}, folder_->path()).standard_output,
+              "Found 2 matches.\n");
+}
+
+// On a terminal each line leaves at once, so an error line stands before the failed file's
+// total, and both streams keep the order of the search.
+TEST_F(golden, terminal_sees_error_lines_in_search_order) {
+    const program_result result = run_on_terminal(
+        {"-c", "hello", "long_times.mkv", "samples/README.md", "missing.mkv", "long_times.mkv"},
+        folder_->path());
+    EXPECT_EQ(result.standard_output,
+              "Found 2 matches.\n"
+              "\"samples/README.md\" - error: Not a matroska file!\n"
+              "Found 0 matches.\n"
+              "\"missing.mkv\" - error: " + system_text(ENOENT) + "\n"
+              "Found 0 matches.\n"
+              "Found 2 matches.\n");
+}
+
+// A write that fails in the middle of a long list of totals is reported once, without a crash,
+// and the run fails.
+TEST_F(golden, full_device_under_count) {
+    // About 17 bytes per total: far more than the output buffer takes before it must write.
+    const std::vector<std::string> script_arguments = [&] {
+        std::vector<std::string> words{"-c", "exec \"$0\" \"$@\" >/dev/full", binary.string(),
+                                       "-c", "hello"};
+        for (int i = 0; i < 5000; ++i) words.push_back("long_times.mkv");
+        return words;
+    }();
+    const program_result result = run_program("/bin/sh", script_arguments, folder_->path());
+    EXPECT_EQ(result.signal, 0);
+    EXPECT_NE(result.exit_status, 0);
+    const std::string message = "cuesift: " + system_text(ENOSPC) + "\n";
+    // Once from the total that failed, once at the end of the run; later totals add nothing.
+    EXPECT_EQ(result.standard_error, message + message);
+
+    const program_result small = run_program(
+        "/bin/sh", {"-c", "exec \"$0\" \"$@\" >/dev/full", binary.string(), "-c", "hello",
+                    "long_times.mkv"},
+        folder_->path());
+    EXPECT_EQ(small.signal, 0);
+    EXPECT_NE(small.exit_status, 0);
+    EXPECT_EQ(small.standard_error, message);
+}
+
+}  // namespace
+}  // namespace cuesift
