@@ -71,14 +71,20 @@ int run(int argc, char** argv) {
     settings.recursive = options.recursive;
     settings.count = options.count;
 
+    int status = 0;
     try {
         search_operands(std::move(operands), run_matcher, settings);
-        // The one place where buffered matches leave; a lost line must not end as a success.
+    } catch (const std::system_error& error) {
+        status = report_run_failure(error);
+    }
+    // The one place where buffered matches leave, also after a failed walk; a lost line must not
+    // end the run as a success.
+    try {
         finish_output();
     } catch (const std::system_error& error) {
-        return report_run_failure(error);
+        status = report_run_failure(error);
     }
-    return 0;
+    return status;
 }
 
 }  // namespace cuesift

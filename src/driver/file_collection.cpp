@@ -9,7 +9,6 @@
 #include "driver/include_filter.hpp"
 #include "driver/search_file.hpp"
 #include "matching/count_action.hpp"
-#include "matching/output.hpp"
 #include "matching/print_action.hpp"
 
 namespace cuesift {
@@ -103,27 +102,17 @@ void search_operands(std::vector<std::filesystem::path> operands,
 
     std::vector<fs::path> level = std::move(operands);
     std::vector<fs::path> next_level;
-    try {
-        while (!level.empty()) {
-            for (const fs::path& path : level) {
-                const bool directory = type_of(path) == fs::file_type::directory;
-                if (directory && settings.recursive) {
-                    walk_directory(path, *filter, next_level);
-                } else {
-                    search_one(path, run_matcher, settings);
-                }
+    while (!level.empty()) {
+        for (const fs::path& path : level) {
+            const bool directory = type_of(path) == fs::file_type::directory;
+            if (directory && settings.recursive) {
+                walk_directory(path, *filter, next_level);
+            } else {
+                search_one(path, run_matcher, settings);
             }
-            level.swap(next_level);
-            next_level.clear();
         }
-    } catch (const fs::filesystem_error&) {
-        // The matches found before the walk failed must still leave the buffer. A failing write
-        // here is remembered by the output module, and the run fails anyway.
-        try {
-            finish_output();
-        } catch (const std::system_error&) {
-        }
-        throw;
+        level.swap(next_level);
+        next_level.clear();
     }
 }
 

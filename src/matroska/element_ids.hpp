@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+
+namespace matroska {
+
+// Element ids as stored, length-marker bit kept, named after the EBML and Matroska elements.
+using element_id = std::uint32_t;
+
+// EBML header and its children.
+inline constexpr element_id ebml_id = 0x1A45DFA3;
+inline constexpr element_id doc_type_id = 0x4282;
+inline constexpr element_id doc_type_read_version_id = 0x4285;
+inline constexpr element_id ebml_max_id_length_id = 0x42F2;
+inline constexpr element_id ebml_max_size_length_id = 0x42F3;
+
+// Segment and its top-level children.
+inline constexpr element_id segment_id = 0x18538067;
+inline constexpr element_id seek_head_id = 0x114D9B74;
+inline constexpr element_id info_id = 0x1549A966;
+inline constexpr element_id tracks_id = 0x1654AE6B;
+inline constexpr element_id chapters_id = 0x1043A770;
+inline constexpr element_id cluster_id = 0x1F43B675;
+inline constexpr element_id cues_id = 0x1C53BB6B;
+inline constexpr element_id attachments_id = 0x1941A469;
+inline constexpr element_id tags_id = 0x1254C367;
+
+// SeekHead.
+inline constexpr element_id seek_entry_id = 0x4DBB;
+inline constexpr element_id seek_id_id = 0x53AB;
+inline constexpr element_id seek_position_id = 0x53AC;
+
+// Info.
+inline constexpr element_id muxing_app_id = 0x4D80;
+inline constexpr element_id writing_app_id = 0x5741;
+inline constexpr element_id timestamp_scale_id = 0x2AD7B1;
+
+// Tracks.
+inline constexpr element_id track_entry_id = 0xAE;
+inline constexpr element_id track_number_id = 0xD7;
+inline constexpr element_id track_uid_id = 0x73C5;
+inline constexpr element_id track_type_id = 0x83;
+inline constexpr element_id codec_id_id = 0x86;
+
+// Cluster.
+inline constexpr element_id timestamp_id = 0xE7;
+inline constexpr element_id simple_block_id = 0xA3;
+inline constexpr element_id block_group_id = 0xA0;
+inline constexpr element_id block_id = 0xA1;
+
+// Global elements.
+inline constexpr element_id crc_32_id = 0xBF;
+inline constexpr element_id void_id = 0xEC;
+
+}  // namespace matroska

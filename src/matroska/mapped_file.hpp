@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <system_error>
+
+#include "matroska/byte_span.hpp"
+
+namespace matroska {
+
+// The read-only memory mapping of one input file. Move-only; the bytes live as long as it does.
+class mapped_file {
+public:
+    // Wide enough for a POSIX descriptor, a mapping address or a Windows HANDLE.
+    using native_handle = std::intptr_t;
+    static constexpr native_handle invalid_handle = -1;
+
+    mapped_file() noexcept = default;
+    // Opens and maps the whole file; throws std::system_error, leaving nothing open.
+    explicit mapped_file(const std::filesystem::path& path);
+    mapped_file(mapped_file&& other) noexcept;
+    mapped_file& operator=(mapped_file&& other) noexcept;
+    mapped_file(const mapped_file&) = delete;
+    mapped_file& operator=(const mapped_file&) = delete;
+    ~mapped_file() { unmap(); }
+
+    // Maps length bytes (0: up to the end) from offset of a file the caller keeps open. On failure
+    // the object is left exactly as it was.
+    void map(int file_handle, std::uint64_t offset, std::uint64_t length,
+             std::error_code& error) noexcept;
+    // Releases the view and, when owned, the file; back to the empty state.
+    void unmap() noexcept;
+
+    const std::uint8_t* data() const noexcept { return data_; }
+    std::uint64_t size() const noexcept { return size_; }
+    std::uint64_t mapped_length() const noexcept { return mapped_length_; }
+    byte_span bytes() const noexcept { return {data_, size_}; }
+
+private:
+    void take(mapped_file& other) noexcept;
+
+    const std::uint8_t* data_ = nullptr;
+    std::uint64_t size_ = 0;
+    std::uint64_t mapped_length_ = 0;
+    native_handle file_handle_ = invalid_handle;
+    native_handle mapping_handle_ = invalid_handle;
+    bool owns_file_handle_ = false;
+};
+
+}  // namespace matroska

@@ -1,0 +1,285 @@
+#include "matroska/frame_range.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "matroska/document.hpp"
+#include "matroska/file_builder.hpp"
+#include "support/ebml_writer.hpp"
+
+namespace matroska {
+namespace {
+
+using namespace ebml_writer;
+using ebml_writer::element;  // the builder; the reader's record is spelled matroska::element
+using ebml_writer::element_claiming;
+using ebml_writer::element_unknown;
+using test::block_group;
+using test::file_of;
+using test::simple_block;
+
+std::string thrown_message(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const std::runtime_error& error) {
+        return error.what();
+    }
+    return {};
+}
+
+// What a test checks of each frame.
+struct seen_frame {
+    std::uint64_t track_number;
+    std::int16_t timecode;
+    std::uint8_t lace_index;
+    std::string payload;
+    friend bool operator==(const seen_frame&, const seen_frame&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const seen_frame& f) {
+    return out << "{track " << f.track_number << ", timecode " << f.timecode << ", lace "
+               << int(f.lace_index) << ", \"" << f.payload << "\"}";
+}
+
+std::vector<seen_frame> walk(const document& opened, const bytes& file) {
+    std::vector<seen_frame> seen;
+    for (const frame& each : opened.frames()) {
+        const byte_span payload = each.data();
+        // Never a byte outside the file.
+        EXPECT_GE(payload.data(), file.data());
+        EXPECT_LE(payload.data() + payload.size(), file.data() + file.size());
+        seen.push_back({each.track_number(), each.timecode(), each.lace_index(),
+                        std::string(payload.chars())});
+    }
+    return seen;
+}
+
+bytes text(std::string_view s) { return bytes(s.begin(), s.end()); }
+
+const bytes tracks = element(tracks_id, test::track_entry(1, "S_TEXT/UTF8"),
+                             test::track_entry(2, "A_OPUS", 2));
+
+bytes cluster(std::uint64_t timestamp, const bytes& children) {
+    return element(cluster_id, uint_element(timestamp_id, timestamp), children);
+}
+
+TEST(frame_walk, yields_frames_in_stored_order) {
+    const bytes file = file_of(
+        test::info(), tracks,
+        cluster(0, cat(simple_block(1, 5, 0x80, text("one")), element(void_id, raw({0, 0})),
+                       element(crc_32_id, raw({1, 2, 3, 4})), element(0x75A2, raw({9})),
+                       block_group(2, 6, 0x00, text("two")),
+                       simple_block(2, 7, 0x82, cat(raw({0x01, 0x02}), text("abXYZ"))))),
+        element(cues_id, raw({1})), element(tags_id), element(void_id),
+        cluster(100, simple_block(1, -3, 0x00, text("last"))));
+    const document opened(span_of(file));
+    const std::vector<seen_frame> expected = {
+        {1, 5, 0, "one"}, {2, 6, 0, "two"}, {2, 7, 0, "ab"}, {2, 7, 1, "XYZ"}, {1, -3, 0, "last"}};
+    EXPECT_EQ(walk(opened, file), expected);
+}
+
+TEST(frame_walk, fields_of_simple_block_and_block_group) {
+    const bytes file = file_of(tracks, cluster(0, cat(simple_block(1, 10, 0x89, text("1234567")),
+                                                      block_group(1, 10, 0x89, text("x")))));
+    const document opened(span_of(file));
+    auto it = opened.frames().begin();
+    ASSERT_NE(it, opened.frames().end());
+    EXPECT_EQ(it->track_number(), 1u);
+    EXPECT_EQ(it->timecode(), 10);
+    EXPECT_EQ(it->data().size(), 7u);
+    EXPECT_TRUE(it->invisible());
+    EXPECT_TRUE(it->discardable());
+    ++it;
+    ASSERT_NE(it, opened.frames().end());
+    EXPECT_TRUE(it->invisible());
+    EXPECT_FALSE(it->discardable());
+    ++it;
+    EXPECT_EQ(it, opened.frames().end());
+    ++it;  // the end is final
+    EXPECT_EQ(it, opened.frames().end());
+}
+
+TEST(frame_walk, nothing_without_clusters) {
+    const bytes file = file_of(test::info(), tracks, element(cues_id), element(cluster_id));
+    const document opened(span_of(file));
+    EXPECT_EQ(opened.frames().begin(), opened.frames().end());
+}
+
+TEST(frame_walk, iterator_copies_walk_on_their_own) {
+    const bytes file = file_of(
+        tracks, cluster(0, simple_block(2, 0, 0x02, cat(raw({0x02, 0x01, 0x01}), text("abc")))));
+    const document opened(span_of(file));
+    auto first = opened.frames().begin();
+    auto copy = first;
+    ++first;
+    EXPECT_EQ(copy->lace_index(), 0);
+    EXPECT_EQ(first->lace_index(), 1);
+    EXPECT_NE(copy, first);
+    ++copy;
+    EXPECT_EQ(copy, first);  // equal frames
+    EXPECT_EQ(std::string(copy->data().chars()), "b");
+}
+
+struct damage_case {
+    const char* name;
+    bytes segment_children;
+    std::vector<seen_frame> expected;
+};
+void PrintTo(const damage_case& c, std::ostream* out) { *out << c.name; }
+
+class damaged_frame_walk : public ::testing::TestWithParam<damage_case> {};
+
+TEST_P(damaged_frame_walk, passes_over_what_it_cannot_read) {
+    const damage_case& c = GetParam();
+    const bytes file = cat(test::matroska_header(), element(segment_id, tracks, c.segment_children));
+    const document opened(span_of(file));
+    EXPECT_EQ(walk(opened, file), c.expected);
+}
+
+const bytes good_block = simple_block(1, 1, 0x00, text("ok"));
+const bytes next_cluster = cluster(9, simple_block(1, 2, 0x00, text("next")));
+
+INSTANTIATE_TEST_SUITE_P(
+    blocks, damaged_frame_walk,
+    ::testing::Values(
+        damage_case{"block_without_timecode",
+                    cat(cluster(0, cat(element(simple_block_id, raw({0x81, 0x00})), good_block)),
+                        next_cluster),
+                    {{1, 1, 0, "ok"}, {1, 2, 0, "next"}}},
+        damage_case{"empty_block",
+                    cat(cluster(0, cat(element(simple_block_id), good_block)), next_cluster),
+                    {{1, 1, 0, "ok"}, {1, 2, 0, "next"}}},
+        damage_case{"lace_sizes_past_the_data",
+                    cat(cluster(0, cat(simple_block(1, 0, 0x02, raw({0x01, 0x50, 'a'})), good_block)),
+                        next_cluster),
+                    {{1, 1, 0, "ok"}, {1, 2, 0, "next"}}},
+        damage_case{"block_group_without_block",
+                    cat(cluster(0, cat(element(block_group_id, uint_element(0x9B, 5)), good_block)),
+                        next_cluster),
+                    {{1, 1, 0, "ok"}, {1, 2, 0, "next"}}},
+        damage_case{"block_claims_more_than_its_cluster",
+                    cat(cluster(0, cat(good_block, element_claiming(simple_block_id, 1000, 2,
+                                                                     raw({0x81, 0, 3, 0, 'z'})))),
+                        next_cluster),
+                    {{1, 1, 0, "ok"}, {1, 3, 0, "z"}, {1, 2, 0, "next"}}},
+        damage_case{"unreadable_child_drops_the_rest_of_its_cluster",
+                    cat(cluster(0, cat(good_block, raw({0x00, 0x81}), good_block)), next_cluster),
+                    {{1, 1, 0, "ok"}, {1, 2, 0, "next"}}},
+        damage_case{"unreadable_segment_child_ends_the_walk",
+                    cat(cluster(0, good_block), raw({0x00, 0x81, 0x00}), next_cluster),
+                    {{1, 1, 0, "ok"}}},
+        damage_case{"file_cut_inside_a_cluster",
+                    cat(next_cluster, element_claiming(cluster_id, 500, 8, good_block, raw({0xA3}))),
+                    {{1, 2, 0, "next"}, {1, 1, 0, "ok"}}},
+        damage_case{"cluster_of_unknown_size_ends_at_the_next_cluster",
+                    cat(element_unknown(cluster_id, 8, uint_element(timestamp_id, 0), good_block),
+                        next_cluster),
+                    {{1, 1, 0, "ok"}, {1, 2, 0, "next"}}},
+        damage_case{"cluster_of_unknown_size_in_one_byte",
+                    cat(element_unknown(cluster_id, 1, uint_element(timestamp_id, 0), good_block),
+                        element(cues_id, repeat(0, 200)), next_cluster),
+                    {{1, 1, 0, "ok"}, {1, 2, 0, "next"}}},
+        damage_case{"clusters_of_unknown_size_in_a_row",
+                    cat(element_unknown(cluster_id, 8, good_block),
+                        element_unknown(cluster_id, 8, simple_block(1, 4, 0, text("b")))),
+                    {{1, 1, 0, "ok"}, {1, 4, 0, "b"}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+std::chrono::nanoseconds first_timestamp(const bytes& file) {
+    const document opened(span_of(file));
+    return opened.frames().begin()->timestamp();
+}
+
+TEST(frame_timestamp, cluster_timestamp_plus_signed_timecode_times_scale) {
+    struct {
+        const char* name;
+        bytes info;
+        std::int64_t expected_ns;
+    } const cases[] = {
+        {"scale_absent", test::info(), 990000000},
+        {"scale_given", element(info_id, string_element(muxing_app_id, "m"),
+                                string_element(writing_app_id, "w"),
+                                uint_element(timestamp_scale_id, 1000000)),
+         990000000},
+        {"scale_zero", element(info_id, string_element(muxing_app_id, "m"),
+                               string_element(writing_app_id, "w"), uint_element(timestamp_scale_id, 0)),
+         0},
+        {"scale_one", element(info_id, string_element(muxing_app_id, "m"),
+                              string_element(writing_app_id, "w"), uint_element(timestamp_scale_id, 1)),
+         990},
+    };
+    for (const auto& c : cases) {
+        const bytes file = file_of(test::seek_head_then({{info_id, 0}}, {c.info, tracks}),
+                                   cluster(1000, simple_block(1, -10, 0, text("x"))));
+        EXPECT_EQ(first_timestamp(file).count(), c.expected_ns) << c.name;
+    }
+}
+
+TEST(frame_timestamp, wraps_in_64_bits) {
+    // (2^63 + 1) ticks of 2 ns wrap to 2 ns.
+    const bytes file = file_of(element(info_id, string_element(muxing_app_id, "m"),
+                                       string_element(writing_app_id, "w"),
+                                       uint_element(timestamp_scale_id, 2)),
+                               tracks,
+                               cluster(0x8000000000000000, simple_block(1, 1, 0, text("x"))));
+    EXPECT_EQ(first_timestamp(file).count(), 2);
+}
+
+TEST(frame_timestamp, cluster_timestamp_need_not_come_first) {
+    const bytes file = file_of(test::info(), tracks,
+                               element(cluster_id, element(void_id), simple_block(1, 0, 0, text("x")),
+                                       uint_element(timestamp_id, 7), uint_element(timestamp_id, 8)));
+    EXPECT_EQ(first_timestamp(file).count(), 7000000);
+}
+
+TEST(frame_timestamp, failures) {
+    const bytes no_cluster_timestamp =
+        file_of(test::info(), tracks, element(cluster_id, simple_block(1, 0, 0, text("kept"))));
+    const bytes no_info = file_of(tracks, cluster(0, simple_block(1, 0, 0, text("x"))));
+    // The Cluster is looked at before the Info.
+    const bytes neither = file_of(tracks, element(cluster_id, simple_block(1, 0, 0, text("x"))));
+    struct {
+        const bytes& file;
+        const char* message;
+    } const cases[] = {
+        {no_cluster_timestamp, "Unable to locate cluster timestamp"},
+        {no_info, "Failed to read info member"},
+        {neither, "Unable to locate cluster timestamp"},
+    };
+    for (const auto& c : cases) {
+        const document opened(span_of(c.file));
+        const auto it = opened.frames().begin();
+        ASSERT_NE(it, opened.frames().end());
+        EXPECT_EQ(thrown_message([&] { it->timestamp(); }), c.message);
+    }
+    const document opened(span_of(no_cluster_timestamp));
+    EXPECT_EQ(std::string(opened.frames().begin()->data().chars()), "kept");
+}
+
+TEST(frame_track, found_in_the_track_list_read_before) {
+    const bytes incomplete = element(tracks_id, test::track_entry(1, "S_TEXT/UTF8"),
+                                     element(track_entry_id, uint_element(track_number_id, 3)));
+    const bytes file = file_of(incomplete, cluster(0, cat(simple_block(1, 0, 0, text("a")),
+                                                          simple_block(3, 0, 0, text("b")),
+                                                          simple_block(4, 0, 0, text("c")))));
+    const document opened(span_of(file));
+    auto it = opened.frames().begin();
+    // The track list has not been read yet.
+    EXPECT_EQ(thrown_message([&] { it->track(); }), "Tried to construct frame with invalid track");
+
+    const auto list = opened.tracks();
+    EXPECT_EQ(it->track(), list.front());
+    for (int i = 0; i < 2; ++i) {
+        ++it;
+        ASSERT_NE(it, opened.frames().end());
+        EXPECT_EQ(thrown_message([&] { it->track(); }), "Tried to construct frame with invalid track");
+    }
+}
+
+}  // namespace
+}  // namespace matroska

@@ -1,0 +1,141 @@
+#include "matroska/mapped_file.hpp"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <filesystem>
+
+namespace matroska {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A scratch folder of its own per test.
+class mapped_file_test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() /
+                  ("cuesift_mapped_file_" + std::to_string(::getpid()) + "_" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(folder_);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    fs::path write(const std::string& name, const std::string& content) {
+        const fs::path path = folder_ / name;
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
+
+    // Descriptors open in this process, to see that nothing leaks.
+    static std::size_t open_descriptors() {
+        return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"),
+                                                      fs::directory_iterator()));
+    }
+
+    fs::path folder_;
+};
+
+std::error_code error_of(const fs::path& path) {
+    try {
+        mapped_file file(path);
+    } catch (const std::system_error& error) {
+        EXPECT_EQ(std::string(error.what()), error.code().message());
+        return error.code();
+    }
+    return {};
+}
+
+TEST_F(mapped_file_test, failures_carry_the_system_error_and_leave_nothing_open) {
+    const fs::path empty_file = write("empty.mkv", "");
+    const std::size_t before = open_descriptors();
+    struct {
+        const char* name;
+        fs::path path;
+        std::error_code expected;
+    } const cases[] = {
+        {"empty_path", fs::path(), std::make_error_code(std::errc::invalid_argument)},
+        {"missing_file", folder_ / "missing.mkv", {ENOENT, std::system_category()}},
+        {"directory", folder_, {EISDIR, std::system_category()}},
+        {"zero_bytes", empty_file, {EINVAL, std::system_category()}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(error_of(c.path), c.expected) << c.name;
+    }
+    EXPECT_EQ(open_descriptors(), before);
+}
+
+TEST_F(mapped_file_test, maps_the_whole_file) {
+    const long page = ::sysconf(_SC_PAGESIZE);
+    for (const std::size_t size : {std::size_t{1}, std::size_t(page), std::size_t(page) * 2 + 3}) {
+        const std::string content(size, 'x');
+        const mapped_file file(write("whole.mkv", content));
+        EXPECT_EQ(file.size(), size);
+        EXPECT_EQ(file.mapped_length(), size);
+        EXPECT_EQ(file.bytes().chars(), content);
+    }
+}
+
+TEST_F(mapped_file_test, map_honours_offset_and_length_and_keeps_state_on_failure) {
+    const long page = ::sysconf(_SC_PAGESIZE);
+    std::string content(page + 100, 'a');
+    content[page + 10] = 'Z';
+    const fs::path path = write("part.mkv", content);
+    const int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(handle, 0);
+    {
+        mapped_file file;
+        std::error_code error;
+        file.map(handle, page + 10, 90, error);
+        ASSERT_FALSE(error);
+        EXPECT_EQ(file.size(), 90u);
+        EXPECT_EQ(file.mapped_length(), 100u);  // the prefix back to the page boundary
+        EXPECT_EQ(file.data()[0], 'Z');
+
+        file.map(handle, page + 10, 91, error);  // one byte past the end
+        EXPECT_EQ(error, std::make_error_code(std::errc::invalid_argument));
+        EXPECT_EQ(file.size(), 90u);
+        EXPECT_EQ(file.data()[0], 'Z');
+
+        file.map(-1, 0, 0, error);
+        EXPECT_EQ(error, std::make_error_code(std::errc::bad_file_descriptor));
+
+        file.map(handle, 5, 0, error);  // 0: up to the end
+        ASSERT_FALSE(error);
+        EXPECT_EQ(file.size(), content.size() - 5);
+    }
+    // The caller's handle stays open.
+    EXPECT_EQ(::fcntl(handle, F_GETFD), FD_CLOEXEC);
+    ::close(handle);
+}
+
+TEST_F(mapped_file_test, move_transfers_everything_and_closes_once) {
+    const fs::path path = write("move.mkv", "matroska");
+    const std::size_t before = open_descriptors();
+    {
+        mapped_file source(path);
+        EXPECT_EQ(open_descriptors(), before + 1);
+        mapped_file moved(std::move(source));
+        EXPECT_EQ(source.data(), nullptr);
+        EXPECT_EQ(source.size(), 0u);
+        EXPECT_EQ(source.mapped_length(), 0u);
+        EXPECT_EQ(moved.bytes().chars(), "matroska");
+
+        mapped_file assigned;
+        assigned = std::move(moved);
+        EXPECT_EQ(moved.data(), nullptr);
+        EXPECT_EQ(assigned.bytes().chars(), "matroska");
+        moved.unmap();  // nothing to do on an empty object
+        source = mapped_file(path);  // the old state of source is empty; no leak
+        EXPECT_EQ(open_descriptors(), before + 2);
+    }
+    EXPECT_EQ(open_descriptors(), before);
+}
+
+}  // namespace
+}  // namespace matroska
