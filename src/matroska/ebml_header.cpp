@@ -9,7 +9,9 @@ void check_ebml_header(const element& ebml_header) {
     for (const element& child : children(ebml_header)) {
         switch (child.id) {
             case doc_type_id: {
-                const std::string_view doc_type = child.data.chars();
+                std::string_view doc_type = child.data.chars();
+                // EBML pads strings with zero bytes; GStreamer writes "webm" that way.
+                doc_type = doc_type.substr(0, doc_type.find_last_not_of('\0') + 1);
                 if (doc_type != "matroska" && doc_type != "webm") {
                     throw std::runtime_error("DocType MUST be \"matroska\" or \"webm\"");
                 }
