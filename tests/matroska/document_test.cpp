@@ -18,18 +18,10 @@ using ebml_writer::element_claiming;
 using ebml_writer::element_sized;
 using ebml_writer::element_unknown;
 using test::file_of;
+using test::thrown_message;
 using test::seek_head_then;
 using test::seek_to;
 
-// The message a callable throws as std::runtime_error; empty when it throws nothing.
-std::string thrown_message(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const std::runtime_error& error) {
-        return error.what();
-    }
-    return {};
-}
 
 bytes segment_with_one_cluster() { return element(segment_id, element(cluster_id)); }
 

@@ -3,6 +3,9 @@
 // Matroska-level shapes on top of the EBML writer, shared by the reader's tests.
 
 #include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -14,6 +17,16 @@ namespace matroska::test {
 
 using ebml_writer::bytes;
 using ebml_writer::element;  // the builder, not the reader's record
+
+// The message a callable throws as std::runtime_error; empty when it throws nothing.
+inline std::string thrown_message(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (const std::runtime_error& error) {
+        return error.what();
+    }
+    return {};
+}
 
 inline bytes matroska_header() {
     return ebml_writer::element(ebml_id, ebml_writer::string_element(doc_type_id, "matroska"));

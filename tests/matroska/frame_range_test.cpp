@@ -21,16 +21,9 @@ using ebml_writer::element_claiming;
 using ebml_writer::element_unknown;
 using test::block_group;
 using test::file_of;
+using test::thrown_message;
 using test::simple_block;
 
-std::string thrown_message(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const std::runtime_error& error) {
-        return error.what();
-    }
-    return {};
-}
 
 // What a test checks of each frame.
 struct seen_frame {
