@@ -1,5 +1,7 @@
 #include "driver/include_filter.hpp"
 
+#include <stdexcept>
+
 namespace cuesift {
 namespace {
 
@@ -33,6 +35,7 @@ include_filter make_include_filter(std::string value) {
         const auto bar = rest.find('|');
         filter.alternatives.emplace_back(translate_include_alternative(rest.substr(0, bar)),
                                          false, regex::anchoring::whole_text);
+        filter.wildcards.emplace_back(rest.substr(0, bar));
         if (bar == std::string_view::npos) break;
         rest.remove_prefix(bar + 1);
     }
@@ -42,10 +45,34 @@ include_filter make_include_filter(std::string value) {
 bool include_filter_matches(const include_filter& filter, const std::filesystem::path& entry) {
     // On this platform paths are already the narrow bytes the command line arrives in.
     const std::string name = entry.filename().string();
-    for (const regex& alternative : filter.alternatives) {
-        if (alternative.find(name)) return true;
+    for (std::size_t i = 0; i < filter.alternatives.size(); ++i) {
+        try {
+            if (filter.alternatives[i].find(name)) return true;
+        } catch (const std::runtime_error&) {
+            // Stars in a row backtrack without end on a long name until the engine stops; the
+            // answer is still plain, so take it without the engine.
+            if (wildcard_matches(filter.wildcards[i], name)) return true;
+        }
     }
     return false;
+}
+
+bool wildcard_matches(std::string_view wildcard, std::string_view name) {
+    const auto is_line_break = [](char c) { return c == '\r' || c == '\n'; };
+    // reachable[j]: the wildcard read so far matches the first j bytes of the name.
+    std::vector<bool> reachable(name.size() + 1, false);
+    reachable[0] = true;
+    for (const char w : wildcard) {
+        if (w == '*') {
+            for (std::size_t j = 1; j <= name.size(); ++j) {
+                if (reachable[j - 1] && !is_line_break(name[j - 1])) reachable[j] = true;
+            }
+        } else {
+            for (std::size_t j = name.size(); j > 0; --j) reachable[j] = reachable[j - 1] && name[j - 1] == w;
+            reachable[0] = false;
+        }
+    }
+    return reachable[name.size()];
 }
 
 }  // namespace cuesift

@@ -14,9 +14,13 @@ namespace cuesift {
 void search_file(const std::filesystem::path& path,
                  const std::shared_ptr<const matcher>& run_matcher,
                  const std::shared_ptr<action>& file_action) {
-    // Declared first so that it is released last: everything below points into it.
+    // Outlives the search: everything the search reads points into it.
     const matroska::mapped_file file(path);
-    matroska::document document(file.bytes());
+    search_document(file.bytes(), *run_matcher, *file_action);
+}
+
+void search_document(matroska::byte_span file, const matcher& run_matcher, action& file_action) {
+    matroska::document document(file);
 
     // A later track entry with the same number replaces an earlier one, extractor or not.
     std::unordered_map<std::uint64_t, std::shared_ptr<subtitle_text_extractor>> extractors;
@@ -35,8 +39,8 @@ void search_file(const std::filesystem::path& path,
         if (extractor == nullptr) continue;
 
         std::string text = extractor->extract(frame.data());
-        if (const match_result result = run_matcher->match(text)) {
-            file_action->apply(std::move(text), frame, *result);
+        if (const match_result result = run_matcher.match(text)) {
+            file_action.apply(std::move(text), frame, *result);
         }
     }
 }

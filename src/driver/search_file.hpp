@@ -5,6 +5,7 @@
 
 #include "matching/action.hpp"
 #include "matching/matcher.hpp"
+#include "matroska/byte_span.hpp"
 
 namespace cuesift {
 
@@ -13,5 +14,9 @@ namespace cuesift {
 void search_file(const std::filesystem::path& path,
                  const std::shared_ptr<const matcher>& run_matcher,
                  const std::shared_ptr<action>& file_action);
+
+// The same search over the bytes of a whole file already in memory; the frames handed to the
+// action point into `file`.
+void search_document(matroska::byte_span file, const matcher& run_matcher, action& file_action);
 
 }  // namespace cuesift

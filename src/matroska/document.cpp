@@ -1,6 +1,7 @@
 #include "matroska/document.hpp"
 
 #include <stdexcept>
+#include <utility>
 
 #include "matroska/ebml_header.hpp"
 
@@ -53,7 +54,10 @@ std::vector<std::shared_ptr<const document_track>> document::tracks() const {
     if (track_list_) return *track_list_;
     if (!locations_.tracks && !segment_searched_) search_segment();
     if (!locations_.tracks) throw std::runtime_error("Failed to read tracks member");
-    track_list_ = read_document_tracks(*locations_.tracks);
+    auto list = read_document_tracks(*locations_.tracks);
+    track_by_number_.reserve(list.size());
+    for (const auto& track : list) track_by_number_.try_emplace(track->number, track);  // first wins
+    track_list_ = std::move(list);
     return *track_list_;
 }
 
@@ -61,10 +65,20 @@ frame_range document::frames() const { return frame_range(this, segment_.data); 
 
 std::shared_ptr<const document_track> document::cached_track(std::uint64_t number) const noexcept {
     if (!track_list_) return nullptr;
-    for (const auto& track : *track_list_) {
-        if (track->number == number) return track;
+    const auto found = track_by_number_.find(number);
+    return found == track_by_number_.end() ? nullptr : found->second;
+}
+
+std::optional<std::uint64_t> document::cluster_timestamp(const element& cluster) const noexcept {
+    if (!timestamp_known_ || timestamp_cluster_ != cluster.data.data() ||
+        timestamp_cluster_size_ != cluster.data.size()) {
+        const auto timestamp = find_child(cluster, timestamp_id);
+        timestamp_value_ = timestamp ? std::optional<std::uint64_t>(uint_value(*timestamp)) : std::nullopt;
+        timestamp_cluster_ = cluster.data.data();
+        timestamp_cluster_size_ = cluster.data.size();
+        timestamp_known_ = true;
     }
-    return nullptr;
+    return timestamp_value_;
 }
 
 }  // namespace matroska

@@ -1,6 +1,6 @@
 #include "matroska/seek_head.hpp"
 
-#include <algorithm>
+#include <unordered_set>
 
 namespace matroska {
 namespace {
@@ -30,9 +30,9 @@ std::optional<seek_target> find_seek_target(byte_span segment_data, const elemen
 
 void read_seek_heads(byte_span segment_data, const element& first_seek_head,
                      segment_locations& locations) {
-    // Positions of the SeekHeads read so far; the first starts the Segment's data. An explicit
-    // stack, since a chain of SeekHeads naming one another may be as long as the file allows.
-    std::vector<std::uint64_t> seek_heads_read{0};
+    // Positions of the SeekHeads read so far (the first starts the Segment's data), and an
+    // explicit stack: a chain of SeekHeads naming one another may be as long as the file allows.
+    std::unordered_set<std::uint64_t> seek_heads_read{0};
     std::vector<child_iterator> open_seek_heads{children(first_seek_head).begin()};
     while (!open_seek_heads.empty()) {
         child_iterator& entries = open_seek_heads.back();
@@ -54,9 +54,7 @@ void read_seek_heads(byte_span segment_data, const element& first_seek_head,
             case tags_id: locations.tags.push_back(target); break;
             case seek_head_id:
                 // Read before the next entry of the current one, unless already read.
-                if (std::find(seek_heads_read.begin(), seek_heads_read.end(), found->position) ==
-                    seek_heads_read.end()) {
-                    seek_heads_read.push_back(found->position);
+                if (seek_heads_read.insert(found->position).second) {
                     open_seek_heads.push_back(children(target).begin());
                 }
                 break;

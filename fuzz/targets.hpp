@@ -1,0 +1,49 @@
+#pragma once
+
+// The bodies of the fuzz targets, shared by the libFuzzer programs and the ordinary test binary
+// (which replays the seeds and every committed regression input through them).
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "matching/matcher.hpp"
+#include "matroska/byte_span.hpp"
+
+namespace cuesift::fuzzing {
+
+// Thrown when an outcome breaks a promise of the program (a frame outside the file, an
+// extractor's text of the wrong shape, a literal that fails to match itself). Deliberately not a
+// std::exception: those are the program's reported errors, this is a fault in it.
+struct broken_promise {
+    const char* what;
+};
+
+struct found_subtitle {
+    std::string text;
+    std::chrono::nanoseconds timestamp{};
+    match_span span;
+};
+
+// What one file's search came to: the matches before the end, and the message of the
+// std::exception that ended it early, if one did.
+struct search_outcome {
+    std::vector<found_subtitle> matches;
+    std::optional<std::string> error;
+};
+
+// Searches the bytes of a whole file with the per-file search, asking each match for its
+// timestamp as the print action does, and checking that its frame lies inside `file`.
+search_outcome search_bytes(matroska::byte_span file, const matcher& run_matcher);
+
+// Open a document from arbitrary bytes and use everything it offers.
+void fuzz_document(const std::uint8_t* data, std::size_t size);
+// Every extractor on an arbitrary payload, checking the shape of its text.
+void fuzz_extractors(const std::uint8_t* data, std::size_t size);
+// escape_literal, user expressions and the --include translation, compiled and matched.
+void fuzz_patterns(const std::uint8_t* data, std::size_t size);
+
+}  // namespace cuesift::fuzzing
