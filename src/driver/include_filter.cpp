@@ -2,29 +2,21 @@
 
 #include <stdexcept>
 
+#include "matching/escape_literal.hpp"
+
 namespace cuesift {
-namespace {
-
-bool is_ascii_letter_or_digit(char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
-
-}  // namespace
 
 std::string translate_include_alternative(std::string_view alternative) {
+    // `*` is any run of bytes; what lies between stars stands for itself, as a literal pattern.
     std::string source;
-    source.reserve(alternative.size() * 2);
-    for (const char c : alternative) {
-        if (c == '*') {
-            source += ".*";
-        } else if (is_ascii_letter_or_digit(c)) {
-            source += c;
-        } else {
-            source += '\\';
-            source += c;
-        }
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t star = alternative.find('*', start);
+        source += escape_literal(alternative.substr(start, star - start));
+        if (star == std::string_view::npos) return source;
+        source += ".*";
+        start = star + 1;
     }
-    return source;
 }
 
 include_filter make_include_filter(std::string value) {
