@@ -10,11 +10,11 @@
 #include <utility>
 
 #include "driver/include_filter.hpp"
-#include "driver/search_file.hpp"
+#include "search/search_file.hpp"
 #include "extract/subtitle_text_extractor.hpp"
-#include "matching/escape_literal.hpp"
-#include "matching/plain_matcher.hpp"
-#include "matching/regex_matcher.hpp"
+#include "text/escape_literal.hpp"
+#include "search/plain_matcher.hpp"
+#include "search/regex_matcher.hpp"
 #include "matroska/document.hpp"
 #include "matroska/frame.hpp"
 

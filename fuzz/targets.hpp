@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "matching/matcher.hpp"
+#include "search/matcher.hpp"
 #include "matroska/byte_span.hpp"
 
 namespace cuesift::fuzzing {

@@ -11,11 +11,13 @@
 
 #include "driver/command_line.hpp"
 #include "driver/console.hpp"
-#include "driver/file_collection.hpp"
-#include "matching/invert_matcher.hpp"
-#include "matching/output.hpp"
-#include "matching/plain_matcher.hpp"
-#include "matching/regex_matcher.hpp"
+#include "driver/run_loop.hpp"
+#include "output/count_action.hpp"
+#include "output/output.hpp"
+#include "output/print_action.hpp"
+#include "search/invert_matcher.hpp"
+#include "search/plain_matcher.hpp"
+#include "search/regex_matcher.hpp"
 
 namespace cuesift {
 namespace {
@@ -23,6 +25,11 @@ namespace {
 std::shared_ptr<const matcher> make_matcher(const command_line_options& options) {
     if (options.regexp) return std::make_shared<regex_matcher>(options.pattern, options.ignore_case);
     return std::make_shared<plain_matcher>(options.pattern, options.ignore_case);
+}
+
+std::unique_ptr<action> make_action(const command_line_options& options) {
+    if (options.count) return std::make_unique<count_action>();
+    return std::make_unique<print_action>(print_action::colors_enabled());
 }
 
 // A failure that ends the whole run after it started: the walk itself or standard output.
@@ -69,11 +76,11 @@ int run(int argc, char** argv) {
     settings.show_file_names = operands.size() > 1 || options.recursive;
     settings.include = options.include;
     settings.recursive = options.recursive;
-    settings.count = options.count;
+    const std::unique_ptr<action> run_action = make_action(options);
 
     int status = 0;
     try {
-        search_operands(std::move(operands), run_matcher, settings);
+        search_operands(std::move(operands), *run_matcher, *run_action, settings);
     } catch (const std::system_error& error) {
         status = report_run_failure(error);
     }

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "matching/escape_literal.hpp"
+#include "text/escape_literal.hpp"
 
 namespace cuesift {
 

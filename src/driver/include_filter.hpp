@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "matching/regex.hpp"
+#include "text/regex.hpp"
 
 namespace cuesift {
 

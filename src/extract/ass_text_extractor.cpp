@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "extract/fixed_patterns.hpp"
+#include "text/fixed_patterns.hpp"
 
 namespace cuesift {
 

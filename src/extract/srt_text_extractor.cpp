@@ -1,6 +1,6 @@
 #include "extract/srt_text_extractor.hpp"
 
-#include "extract/fixed_patterns.hpp"
+#include "text/fixed_patterns.hpp"
 
 namespace cuesift {
 

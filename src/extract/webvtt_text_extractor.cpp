@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "extract/fixed_patterns.hpp"
+#include "text/fixed_patterns.hpp"
 
 namespace cuesift {
 

@@ -16,20 +16,19 @@ struct block_header {
     bool discardable = false;
 };
 
-// Where the frames of one block lie, once its lacing is undone.
+// A block once its lacing is undone: its frames lie back to back at the start of frame_data.
 struct block_layout {
     block_header header;
-    byte_span frame_data;         // every frame's bytes, after the lace header
-    std::uint16_t frame_count = 1;  // 1 to 256
-    // Fixed-size lacing: the size of every frame (a remainder belongs to none).
-    std::optional<std::uint64_t> fixed_frame_size;
+    byte_span frame_data;  // every frame's bytes, after the lace header
 };
 
-// Reads a block's header and lacing. For Xiph and EBML lacing, lace_sizes receives the sizes of
-// every frame but the last, which takes what remains of frame_data; otherwise it is only cleared,
-// so a vector reused across blocks stops allocating once it has grown. Nothing when the block is
-// too short for what it announces or its sizes run past its data: no frame of it may be read.
+// Reads a block's header and lacing. frame_sizes receives one size per frame, 1 to 256 of them,
+// in stored order (a vector reused across blocks stops allocating once it has grown). Without
+// lacing the one frame is all of frame_data; with Xiph or EBML lacing the last frame takes what
+// the coded sizes leave; with fixed-size lacing every frame has the same size and a remainder
+// belongs to none. Nothing when the block is too short for what it announces or its sizes run
+// past its data: no frame of it may be read.
 std::optional<block_layout> read_block(byte_span block, bool simple_block,
-                                       std::vector<std::uint64_t>& lace_sizes);
+                                       std::vector<std::uint64_t>& frame_sizes);
 
 }  // namespace matroska

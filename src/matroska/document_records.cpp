@@ -1,8 +1,20 @@
 #include "matroska/document_records.hpp"
 
+#include <string_view>
+#include <utility>
+
 namespace matroska {
 
-std::shared_ptr<const document_info> read_document_info(const element& info) {
+namespace {
+
+std::string padded_string_value(const element& e) {
+    const std::string_view stored = e.data.chars();
+    return std::string(stored.substr(0, stored.find('\0')));
+}
+
+}  // namespace
+
+std::optional<document_info> read_document_info(const element& info) {
     document_info record;
     bool muxing_app_seen = false;
     bool writing_app_seen = false;
@@ -19,8 +31,8 @@ std::shared_ptr<const document_info> read_document_info(const element& info) {
             case timestamp_scale_id: record.timestamp_scale = uint_value(child); break;
         }
     }
-    if (!muxing_app_seen || !writing_app_seen) return nullptr;
-    return std::make_shared<const document_info>(std::move(record));
+    if (!muxing_app_seen || !writing_app_seen) return std::nullopt;
+    return record;
 }
 
 std::optional<document_track> read_track_entry(const element& entry) {
@@ -46,19 +58,20 @@ std::optional<document_track> read_track_entry(const element& entry) {
                 track.codec_id = string_value(child);
                 seen |= codec_id_seen;
                 break;
+            case name_id: track.name = padded_string_value(child); break;
+            case language_id: track.language = padded_string_value(child); break;
+            case language_bcp47_id: track.language_bcp47 = padded_string_value(child); break;
         }
     }
     if (seen != complete) return std::nullopt;
     return track;
 }
 
-std::vector<std::shared_ptr<const document_track>> read_document_tracks(const element& tracks) {
-    std::vector<std::shared_ptr<const document_track>> list;
+std::vector<document_track> read_document_tracks(const element& tracks) {
+    std::vector<document_track> list;
     for (const element& child : children(tracks)) {
         if (child.id != track_entry_id) continue;
-        if (auto track = read_track_entry(child)) {
-            list.push_back(std::make_shared<const document_track>(std::move(*track)));
-        }
+        if (auto track = read_track_entry(child)) list.push_back(std::move(*track));
     }
     return list;
 }

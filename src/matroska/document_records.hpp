@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,21 +16,25 @@ struct document_info {
     std::uint64_t timestamp_scale = 1000000;  // nanoseconds per tick
 };
 
-// One complete TrackEntry. The codec id keeps every stored byte, trailing zeros included.
+// One complete TrackEntry. The codec id keeps every stored byte, trailing zeros included; the
+// name and languages end at their first zero byte, as EBML pads strings.
 struct document_track {
     std::uint64_t number = 0;
     std::uint64_t uid = 0;
     std::uint8_t type = 0;
     std::string codec_id;
+    std::string name;
+    std::optional<std::string> language;        // ISO 639-2, absent when not stored
+    std::optional<std::string> language_bcp47;  // absent when not stored
 };
 
-// The record of an Info element; null unless both MuxingApp and WritingApp are present.
-std::shared_ptr<const document_info> read_document_info(const element& info);
+// The record of an Info element; nothing unless both MuxingApp and WritingApp are present.
+std::optional<document_info> read_document_info(const element& info);
 
 // A TrackEntry with TrackNumber, TrackUID, TrackType and CodecID; nothing when one is missing.
 std::optional<document_track> read_track_entry(const element& entry);
 
 // The complete entries of a Tracks element, in stored order.
-std::vector<std::shared_ptr<const document_track>> read_document_tracks(const element& tracks);
+std::vector<document_track> read_document_tracks(const element& tracks);
 
 }  // namespace matroska

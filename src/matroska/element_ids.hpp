@@ -41,12 +41,16 @@ inline constexpr element_id track_number_id = 0xD7;
 inline constexpr element_id track_uid_id = 0x73C5;
 inline constexpr element_id track_type_id = 0x83;
 inline constexpr element_id codec_id_id = 0x86;
+inline constexpr element_id name_id = 0x536E;
+inline constexpr element_id language_id = 0x22B59C;
+inline constexpr element_id language_bcp47_id = 0x22B59D;
 
 // Cluster.
 inline constexpr element_id timestamp_id = 0xE7;
 inline constexpr element_id simple_block_id = 0xA3;
 inline constexpr element_id block_group_id = 0xA0;
 inline constexpr element_id block_id = 0xA1;
+inline constexpr element_id block_duration_id = 0x9B;
 
 // Global elements.
 inline constexpr element_id crc_32_id = 0xBF;

@@ -1,60 +1,37 @@
 #pragma once
 
-#include <chrono>
 #include <cstdint>
-#include <memory>
 
-#include "matroska/block.hpp"
-#include "matroska/document_records.hpp"
-#include "matroska/ebml.hpp"
+#include "matroska/byte_span.hpp"
 
 namespace matroska {
 
-class document;
+// The Cluster a frame was stored in, as much as its time needs.
+struct cluster_location {
+    byte_span data;           // an open-ended Cluster's data runs to the end of the Segment
+    bool open_ended = false;  // of unknown size: it ends at the first top-level element
+};
 
-// One frame of one block: a view of its payload in the mapping, and its block's header fields.
-// It points back to its document, which must outlive it.
-class frame {
+// One frame of one block: a view of its payload in the mapping, its block's header fields and
+// its Cluster, so that its time can be worked out when, and only when, it is needed.
+struct frame {
+    byte_span payload;
+    cluster_location cluster;
+    std::uint64_t track_number = 0;
+    std::int16_t timecode = 0;
+    std::uint8_t lace_index = 0;
+    bool invisible = false;
+    bool discardable = false;
+};
+
+// Where the per-file search takes its frames from: the whole Segment walked in order, or only
+// the blocks an index points to. Frames come in file order.
+class frame_source {
 public:
-    frame(const document* owner, const element& cluster, byte_span payload, const block_header& header,
-          std::uint8_t lace_index) noexcept
-        : document_(owner),
-          cluster_(cluster),
-          payload_(payload),
-          track_number_(header.track_number),
-          timecode_(header.timecode),
-          lace_index_(lace_index),
-          invisible_(header.invisible),
-          discardable_(header.discardable) {}
-
-    byte_span data() const noexcept { return payload_; }
-    // The track whose number the block names, from the track list the document has read.
-    std::shared_ptr<const document_track> track() const;
-    // (Cluster Timestamp + block timecode) x TimestampScale, wrapping in 64 bits.
-    std::chrono::nanoseconds timestamp() const;
-
-    std::uint64_t track_number() const noexcept { return track_number_; }
-    std::int16_t timecode() const noexcept { return timecode_; }
-    std::uint8_t lace_index() const noexcept { return lace_index_; }
-    bool invisible() const noexcept { return invisible_; }
-    bool discardable() const noexcept { return discardable_; }
-
-    // Frames are equal when their block header fields and lace positions are.
-    friend bool operator==(const frame& a, const frame& b) noexcept {
-        return a.track_number_ == b.track_number_ && a.timecode_ == b.timecode_ &&
-               a.lace_index_ == b.lace_index_ && a.invisible_ == b.invisible_ &&
-               a.discardable_ == b.discardable_;
-    }
-
-private:
-    const document* document_;
-    element cluster_;
-    byte_span payload_;
-    std::uint64_t track_number_;
-    std::int16_t timecode_;
-    std::uint8_t lace_index_;
-    bool invisible_;
-    bool discardable_;
+    virtual ~frame_source() = default;
+    // The next frame; false when there is none. A frame's payload stays valid as long as the
+    // mapping does.
+    virtual bool next(frame& out) = 0;
 };
 
 }  // namespace matroska

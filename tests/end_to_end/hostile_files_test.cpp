@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "fuzz/targets.hpp"
-#include "matching/plain_matcher.hpp"
-#include "matching/regex_matcher.hpp"
+#include "search/plain_matcher.hpp"
+#include "search/regex_matcher.hpp"
 #include "matroska/element_ids.hpp"
 #include "support/ebml_writer.hpp"
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "fuzz/targets.hpp"
-#include "matching/plain_matcher.hpp"
+#include "search/plain_matcher.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define CUESIFT_ADDRESS_SANITIZER 1

@@ -1,0 +1,39 @@
+#include "matroska/frame_clock.hpp"
+
+#include <stdexcept>
+
+#include "matroska/cluster_blocks.hpp"
+#include "matroska/ebml.hpp"
+
+namespace matroska {
+
+std::chrono::nanoseconds frame_clock::time_of(const frame& f) {
+    const auto timestamp = cluster_timestamp(f.cluster);
+    if (!timestamp) throw std::runtime_error("Unable to locate cluster timestamp");
+    const std::uint64_t scale = document_.info().timestamp_scale;
+    // Unsigned arithmetic wraps on overflow where signed arithmetic would be undefined.
+    const std::uint64_t ticks =
+        *timestamp + static_cast<std::uint64_t>(static_cast<std::int64_t>(f.timecode));
+    return std::chrono::nanoseconds(static_cast<std::int64_t>(ticks * scale));
+}
+
+std::optional<std::uint64_t> frame_clock::cluster_timestamp(const cluster_location& cluster) {
+    if (known_ && cluster_ == cluster.data.data() && cluster_size_ == cluster.data.size()) {
+        return timestamp_;
+    }
+    timestamp_.reset();
+    for (const element& child : child_range(cluster.data)) {
+        // An open-ended Cluster ends at the first top-level element: nothing after it is its own.
+        if (cluster.open_ended && is_top_level_id(child.id)) break;
+        if (child.id == timestamp_id) {
+            timestamp_ = uint_value(child);
+            break;
+        }
+    }
+    cluster_ = cluster.data.data();
+    cluster_size_ = cluster.data.size();
+    known_ = true;
+    return timestamp_;
+}
+
+}  // namespace matroska

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "search/action.hpp"
+
+namespace cuesift {
+
+// Writes one line per match on standard output: the file's display name when it has one, the
+// presentation time and the text with the matched bytes highlighted, coloured when asked.
+class print_action final : public action {
+public:
+    explicit print_action(bool colors);
+
+    bool needs_time() const override { return true; }
+    void begin_file(const searched_file& file) override;
+    // Throws output_error when the write fails.
+    void match(const subtitle_event& event) override;
+
+    // The whole line for one match, line feed included.
+    std::string line(std::chrono::milliseconds time, std::string_view text, match_span span) const;
+
+    // Whether standard output takes escape sequences.
+    static bool colors_enabled();
+
+private:
+    std::optional<std::string> file_name_;
+    std::string name_color_;
+    std::string separator_color_;
+    std::string time_color_;
+    std::string match_color_;
+    std::string reset_color_;
+};
+
+}  // namespace cuesift

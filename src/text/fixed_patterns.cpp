@@ -1,0 +1,41 @@
+#include "text/fixed_patterns.hpp"
+
+namespace cuesift {
+
+// Function-local statics: each is compiled exactly once, before its first use, with no
+// initialization-order dependency on other translation units and no cost for runs that
+// never extract (such as --help).
+
+const regex& ass_event_pattern() {
+    static const regex pattern("^[^,]*,[^,]*,[^,]*,[^,]*,[^,]*,[^,]*,[^,]*,[^,]*,(.*)$", false,
+                               regex::anchoring::whole_text);
+    return pattern;
+}
+
+const regex& ass_override_pattern() {
+    static const regex pattern("\\{.*?(p1.*p0|)\\}", false);
+    return pattern;
+}
+
+const regex& ass_hard_break_pattern() {
+    static const regex pattern(" ?\\\\N", false);
+    return pattern;
+}
+
+const regex& markup_tag_pattern() {
+    static const regex pattern("<.*?>", false);
+    return pattern;
+}
+
+const regex& line_break_pattern() {
+    // The CR and LF bytes themselves, which the engine reads like the escapes \r and \n.
+    static const regex pattern(" ?\r?\n", false);
+    return pattern;
+}
+
+const regex& nbsp_entity_pattern() {
+    static const regex pattern("&nbsp;", false);
+    return pattern;
+}
+
+}  // namespace cuesift

@@ -1,0 +1,295 @@
+#include "driver/run_loop.hpp"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "driver/small_matroska.hpp"
+#include "output/capture_output.hpp"
+#include "search/plain_matcher.hpp"
+
+namespace cuesift {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::temporary_folder;
+using testing::write_file;
+
+const fs::path test_data = CUESIFT_TEST_DATA;
+const std::string not_matroska = "Not a matroska file!";
+
+// What one run of the loop wrote on each stream.
+struct run_output {
+    std::string out;
+    std::string err;
+};
+
+run_output run_loop(std::vector<fs::path> operands, run_settings settings,
+                    const std::string& pattern = "hello") {
+    const auto matcher = std::make_shared<plain_matcher>(pattern, true);
+    std::ostringstream err;
+    std::streambuf* const saved = std::cerr.rdbuf(err.rdbuf());
+    run_output result;
+    try {
+        result.out = testing::capture_output(
+            [&] { search_operands(std::move(operands), matcher, settings); });
+    } catch (...) {
+        std::cerr.rdbuf(saved);
+        throw;
+    }
+    std::cerr.rdbuf(saved);
+    result.err = err.str();
+    return result;
+}
+
+run_settings walk(std::string include = "*.mkv|*.webm") {
+    run_settings settings;
+    settings.show_file_names = true;
+    settings.recursive = true;
+    settings.include = std::move(include);
+    return settings;
+}
+
+// The error line for a path written as it is (no quote or backslash in it).
+std::string error_line(const std::string& path, const std::string& message = not_matroska) {
+    std::string line = "\"";
+    line += path;
+    line += "\" - error: ";
+    line += message;
+    line += '\n';
+    return line;
+}
+
+std::string error_line(const fs::path& path, const std::string& message = not_matroska) {
+    return error_line(path.string(), message);
+}
+
+std::string system_text(int error) {
+    return std::error_code(error, std::system_category()).message();
+}
+
+std::vector<std::string> lines_of(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Files that fail as "not Matroska" name themselves, with their full paths, on standard error:
+// the order of those lines is the order of the search.
+void write_bad(const fs::path& path) {
+    fs::create_directories(path.parent_path());
+    write_file(path, std::string_view("not a video\n"));
+}
+
+TEST(file_collection, walks_level_by_level) {
+    temporary_folder root;
+    const std::map<fs::path, int> depth_of = {
+        {root / "top1.mkv", 1},        {root / "top2.webm", 1},
+        {root / "a/a1.mkv", 2},        {root / "a/a2.mkv", 2},
+        {root / "b/b1.mkv", 2},        {root / "a/deep/d1.mkv", 3},
+        {root / "b/deep/d2.mkv", 3},   {root / "b/deep/deeper/e1.mkv", 4},
+    };
+    for (const auto& [path, depth] : depth_of) write_bad(path);
+
+    const run_output output = run_loop({root.path()}, walk());
+    EXPECT_EQ(output.out, "");
+    const std::vector<std::string> lines = lines_of(output.err);
+    ASSERT_EQ(lines.size(), depth_of.size()) << output.err;
+
+    int previous_depth = 0;
+    std::map<fs::path, std::size_t> first_line_of_directory;
+    std::vector<fs::path> directories_in_order;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const auto match = std::find_if(depth_of.begin(), depth_of.end(), [&](const auto& entry) {
+            return lines[i] + "\n" == error_line(entry.first);
+        });
+        ASSERT_NE(match, depth_of.end()) << lines[i];
+        EXPECT_GE(match->second, previous_depth) << "a deeper file came first: " << lines[i];
+        previous_depth = match->second;
+        // The files of one directory are searched together.
+        const fs::path directory = match->first.parent_path();
+        if (first_line_of_directory.count(directory) == 0) {
+            first_line_of_directory[directory] = i;
+            directories_in_order.push_back(directory);
+        } else {
+            EXPECT_EQ(directories_in_order.back(), directory) << lines[i];
+        }
+    }
+}
+
+// Directory operands put their entries on the next level; file operands are searched at once.
+TEST(file_collection, file_operands_come_before_walked_entries) {
+    temporary_folder root;
+    write_bad(root / "dir/inner.mkv");
+    write_bad(root / "first.mkv");
+    write_bad(root / "second.mkv");
+    const run_output output = run_loop(
+        {root / "dir", root / "first.mkv", root / "missing.mkv", root / "second.mkv"}, walk());
+    EXPECT_EQ(output.err, error_line(root / "first.mkv") +
+                              error_line(root / "missing.mkv", system_text(ENOENT)) +
+                              error_line(root / "second.mkv") + error_line(root / "dir/inner.mkv"));
+}
+
+TEST(file_collection, include_filter_applies_to_walked_files_only) {
+    temporary_folder root;
+    write_bad(root / "notes.txt");
+    write_bad(root / "walked/skipped.txt");
+    write_bad(root / "walked/Upper.MKV");
+    write_bad(root / "walked/taken.mkv");
+    write_bad(root / "walked/dir.txt/inner.mkv");
+    const run_output output = run_loop({root / "notes.txt", root / "walked"}, walk());
+    EXPECT_EQ(output.err, error_line(root / "notes.txt") + error_line(root / "walked/taken.mkv") +
+                              error_line(root / "walked/dir.txt/inner.mkv"));
+
+    // An empty value takes no file, yet every directory is still walked without complaint.
+    EXPECT_EQ(run_loop({root / "walked"}, walk("")).err, "");
+    EXPECT_EQ(run_loop({root / "walked"}, walk("*.txt")).err,
+              error_line(root / "walked/skipped.txt"));
+}
+
+TEST(file_collection, empty_directory_prints_nothing) {
+    temporary_folder root;
+    fs::create_directories(root / "empty/also_empty");
+    const run_output output = run_loop({root / "empty"}, walk());
+    EXPECT_EQ(output.out, "");
+    EXPECT_EQ(output.err, "");
+}
+
+TEST(file_collection, entries_keep_the_operand_spelling) {
+    temporary_folder root;
+    write_bad(root / "dir/a.mkv");
+    const run_output output = run_loop({(root / "dir").string() + "/"}, walk());
+    EXPECT_EQ(output.err, error_line(root.path().string() + "/dir/a.mkv"));
+}
+
+// Names show only the final component; error lines show the whole path, quoted.
+TEST(file_collection, same_name_in_two_folders) {
+    temporary_folder root;
+    fs::create_directories(root / "x");
+    fs::create_directories(root / "y");
+    fs::copy_file(test_data / "long_times.mkv", root / "x/ep.mkv");
+    fs::copy_file(test_data / "long_times.mkv", root / "y/ep.mkv");
+    write_bad(root / "x/bad.mkv");
+    write_bad(root / "y/bad.mkv");
+    const run_output output = run_loop({root / "x", root / "y"}, walk(), "day and");
+    EXPECT_EQ(output.out,
+              "ep.mkv:25:00:00.250:A day and an hour later, hello again.\n"
+              "ep.mkv:25:00:00.250:A day and an hour later, hello again.\n");
+    EXPECT_EQ(output.err, error_line(root / "x/bad.mkv") + error_line(root / "y/bad.mkv"));
+}
+
+TEST(file_collection, error_line_quotes_backslashes_and_double_quotes) {
+    temporary_folder root;
+    const fs::path odd = root / "we\"ird\\name.mkv";
+    write_bad(odd);
+    const run_output output = run_loop({odd, root / "other.mkv"}, walk());
+    EXPECT_EQ(lines_of(output.err).at(0) + "\n",
+              error_line(root.path().string() + "/we\\\"ird\\\\name.mkv"));
+}
+
+TEST(file_collection, without_names_the_error_line_names_no_file) {
+    temporary_folder root;
+    write_bad(root / "one.mkv");
+    run_settings settings;  // one operand, no --recursive
+    const run_output output = run_loop({root / "one.mkv"}, settings);
+    EXPECT_EQ(output.err, "Error: " + not_matroska + "\n");
+    EXPECT_EQ(output.out, "");
+}
+
+// Without --recursive a directory is searched as a file, and fails like one.
+TEST(file_collection, directory_without_recursion_is_searched_as_a_file) {
+    temporary_folder root;
+    write_bad(root / "dir/inside.mkv");
+    run_settings settings;
+    settings.show_file_names = true;
+    const run_output output = run_loop({root / "dir", root / "dir/inside.mkv"}, settings);
+    EXPECT_EQ(output.err, error_line(root / "dir", system_text(EISDIR)) +
+                              error_line(root / "dir/inside.mkv"));
+}
+
+// A count is written for every file, failed ones included, with the matches found before.
+TEST(file_collection, count_for_every_file) {
+    temporary_folder root;
+    write_bad(root / "bad.mkv");
+    write_file(root / "stray.mkv",
+               testing::small_matroska({{1, "S_TEXT/UTF8"}}, 0,
+                                       {{1, 0, "hello"}, {1, 1, "HELLO"}, {9, 2, "hello"}}));
+    run_settings settings = walk();
+    settings.count = true;
+    const run_output output = run_loop(
+        {test_data / "long_times.mkv", root / "bad.mkv", root / "stray.mkv"}, settings);
+    EXPECT_EQ(output.out, "Found 2 matches.\nFound 0 matches.\nFound 2 matches.\n");
+    EXPECT_EQ(output.err,
+              error_line(root / "bad.mkv") +
+                  error_line(root / "stray.mkv", "Tried to construct frame with invalid track"));
+}
+
+// A link that cannot be resolved for another reason than absence ends the whole run, naming
+// the operation and the path.
+TEST(file_collection, status_failure_ends_the_run) {
+    temporary_folder root;
+    fs::create_directories(root / "dir");
+    fs::create_symlink("loop.mkv", root / "dir/loop.mkv");
+    write_bad(root / "later.mkv");
+    try {
+        run_loop({root / "dir", root / "later.mkv"}, walk());
+        FAIL() << "the walk went on";
+    } catch (const fs::filesystem_error& error) {
+        EXPECT_EQ(error.code(), std::error_code(ELOOP, std::generic_category()));
+        EXPECT_EQ(error.path1(), root / "dir/loop.mkv");
+        EXPECT_NE(std::string(error.what()).find("status"), std::string::npos) << error.what();
+    }
+}
+
+// A dangling link is no walk error: it is searched, and fails for itself alone.
+TEST(file_collection, dangling_link_is_searched_as_a_file) {
+    temporary_folder root;
+    fs::create_directories(root / "dir");
+    fs::create_symlink("nowhere", root / "dir/gone.mkv");
+    const run_output output = run_loop({root / "dir"}, walk());
+    EXPECT_EQ(output.err, error_line(root / "dir/gone.mkv", system_text(ENOENT)));
+}
+
+TEST(file_collection, display_name_is_the_final_component) {
+    EXPECT_EQ(display_name("a/b/ep01.mkv"), "ep01.mkv");
+    EXPECT_EQ(display_name("ep01.mkv"), "ep01.mkv");
+    EXPECT_EQ(display_name("/abs/dir/x.webm"), "x.webm");
+    EXPECT_EQ(display_name("dir/"), "");
+}
+
+TEST(file_collection, working_directory_is_absolute) {
+    EXPECT_TRUE(working_directory().is_absolute());
+    EXPECT_EQ(working_directory(), fs::current_path());
+}
+
+// Runs in a child process, whose working directory is removed under it.
+TEST(file_collection, lost_working_directory_is_a_walk_error) {
+    EXPECT_EXIT(
+        {
+            temporary_folder root;
+            fs::current_path(root.path());
+            fs::remove(root.path());
+            try {
+                working_directory();
+            } catch (const fs::filesystem_error& error) {
+                const bool named = std::string(error.what()).find("current_path()") !=
+                                   std::string::npos;
+                std::_Exit(named && error.code().value() == ENOENT ? 0 : 3);
+            }
+            std::_Exit(4);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
+}  // namespace cuesift

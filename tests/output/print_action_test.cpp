@@ -1,0 +1,74 @@
+#include "output/print_action.hpp"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+namespace cuesift {
+namespace {
+
+using std::chrono::milliseconds;
+
+struct line_case {
+    const char* name;
+    std::optional<std::string> file_name;
+    bool colors;
+    std::int64_t time;
+    std::string text;
+    match_span span;
+    std::string line;
+};
+
+const line_case line_cases[] = {
+    {"name_and_colours", "ep01.mkv", true, 83'456, "Hello world", {6, 5},
+     "\x1b[35mep01.mkv\x1b[34m:\x1b[32m00:01:23.456\x1b[34m:\x1b[0mHello \x1b[31mworld\x1b[0m\n"},
+    {"colours_without_name", std::nullopt, true, 83'456, "Hello world", {6, 5},
+     "\x1b[32m00:01:23.456\x1b[34m:\x1b[0mHello \x1b[31mworld\x1b[0m\n"},
+    {"name_without_colours", "ep01.mkv", false, 83'456, "Hello world", {6, 5},
+     "ep01.mkv:00:01:23.456:Hello world\n"},
+    {"neither_name_nor_colours", std::nullopt, false, 83'456, "Hello world", {6, 5},
+     "00:01:23.456:Hello world\n"},
+    {"inverted_match_highlights_nothing", std::nullopt, true, 3'723'004, "Good night", {0, 0},
+     "\x1b[32m01:02:03.004\x1b[34m:\x1b[0m\x1b[31m\x1b[0mGood night\n"},
+    {"empty_match_inside_the_text", std::nullopt, true, 0, "abc", {2, 0},
+     "\x1b[32m00:00:00.000\x1b[34m:\x1b[0mab\x1b[31m\x1b[0mc\n"},
+    {"match_at_the_end", std::nullopt, true, 0, "abc", {1, 2},
+     "\x1b[32m00:00:00.000\x1b[34m:\x1b[0ma\x1b[31mbc\x1b[0m\n"},
+    {"match_of_the_whole_text", std::nullopt, true, 0, "abc", {0, 3},
+     "\x1b[32m00:00:00.000\x1b[34m:\x1b[0m\x1b[31mabc\x1b[0m\n"},
+    {"empty_text", std::nullopt, true, 0, "", {0, 0},
+     "\x1b[32m00:00:00.000\x1b[34m:\x1b[0m\x1b[31m\x1b[0m\n"},
+    // A regular expression may end a match inside a multi-byte character.
+    {"escape_between_the_bytes_of_a_character", std::nullopt, true, 0, "\xc3\xa9t\xc3\xa9",
+     {0, 1}, "\x1b[32m00:00:00.000\x1b[34m:\x1b[0m\x1b[31m\xc3\x1b[0m\xa9t\xc3\xa9\n"},
+    {"line_feeds_and_escapes_in_the_text_kept", std::nullopt, false, 1, "a\nb\x1b[1m", {0, 1},
+     "00:00:00.001:a\nb\x1b[1m\n"},
+    {"braces_and_percent_signs_printed_unchanged", "{}%T.mkv", false, 0, "{:%T} 100%", {0, 1},
+     "{}%T.mkv:00:00:00.000:{:%T} 100%\n"},
+    {"empty_display_name", "", false, 0, "x", {0, 1}, ":00:00:00.000:x\n"},
+    {"negative_time", std::nullopt, false, -1'500, "x", {0, 1}, "-00:00:01.500:x\n"},
+    {"day_long_time", "a", true, 90'000'000, "x", {0, 1},
+     "\x1b[35ma\x1b[34m:\x1b[32m25:00:00.000\x1b[34m:\x1b[0m\x1b[31mx\x1b[0m\n"},
+};
+
+TEST(print_action, builds_each_line_whole) {
+    for (const line_case& c : line_cases) {
+        const print_action action(c.file_name, c.colors);
+        EXPECT_EQ(action.line(milliseconds(c.time), c.text, c.span), c.line) << c.name;
+    }
+}
+
+// A span that does not lie inside the text fails that file's search instead of reading past it.
+TEST(print_action, rejects_a_span_outside_the_text) {
+    const print_action action(std::nullopt, true);
+    EXPECT_THROW(action.line(milliseconds(0), "abc", {4, 0}), std::out_of_range);
+    EXPECT_THROW(action.line(milliseconds(0), "abc", {2, 2}), std::out_of_range);
+    EXPECT_THROW(action.line(milliseconds(0), "abc", {1, ~std::uint64_t{0}}), std::out_of_range);
+    EXPECT_NO_THROW(action.line(milliseconds(0), "abc", {3, 0}));
+}
+
+}  // namespace
+}  // namespace cuesift
