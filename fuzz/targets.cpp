@@ -10,13 +10,14 @@
 #include <utility>
 
 #include "driver/include_filter.hpp"
-#include "search/search_file.hpp"
 #include "extract/subtitle_text_extractor.hpp"
-#include "text/escape_literal.hpp"
+#include "matroska/document.hpp"
+#include "matroska/frame_clock.hpp"
+#include "matroska/segment_walk.hpp"
 #include "search/plain_matcher.hpp"
 #include "search/regex_matcher.hpp"
-#include "matroska/document.hpp"
-#include "matroska/frame.hpp"
+#include "search/search_file.hpp"
+#include "text/escape_literal.hpp"
 
 namespace cuesift::fuzzing {
 namespace {
@@ -63,7 +64,7 @@ bool is_plain_name(std::string_view name) {
 void check_literal(std::string_view pattern, std::string_view text, bool ignore_case) {
     try {
         const plain_matcher literal(pattern, ignore_case);
-        const match_result itself = literal.match(std::string(pattern));
+        const match_result itself = literal.match(pattern);
         require(itself && itself->position == 0 && itself->length == pattern.size(),
                 "a literal pattern matches itself whole");
         std::string haystack = std::string(text) + std::string(pattern);
@@ -86,7 +87,7 @@ void check_expression(std::string_view pattern, std::string_view text, bool igno
         return;  // an invalid expression: reported before any file is searched
     }
     try {
-        if (const match_result found = expression->match(std::string(text))) {
+        if (const match_result found = expression->match(text)) {
             require(found->position <= text.size() && found->length <= text.size() - found->position,
                     "a match lies inside its text");
         }
@@ -134,18 +135,17 @@ namespace {
 // Keeps what the print action would print of each match, checking the promises on the way.
 class recording_action : public action {
 public:
-    recording_action(matroska::byte_span file, search_outcome& outcome)
-        : file_(file), outcome_(outcome) {}
+    explicit recording_action(search_outcome& outcome) : outcome_(outcome) {}
 
-    void apply(std::string text, const matroska::frame& frame, match_span span) override {
-        require(inside(frame.data(), file_), "every frame lies inside the file");
-        require(span.position <= text.size() && span.length <= text.size() - span.position,
+    bool needs_time() const override { return true; }
+    void match(const subtitle_event& event) override {
+        require(event.span.position <= event.text.size() &&
+                    event.span.length <= event.text.size() - event.span.position,
                 "a match lies inside its text");
-        outcome_.matches.push_back({std::move(text), frame.timestamp(), span});
+        outcome_.matches.push_back({std::string(event.text), event.time, event.span});
     }
 
 private:
-    matroska::byte_span file_;
     search_outcome& outcome_;
 };
 
@@ -153,7 +153,7 @@ private:
 
 search_outcome search_bytes(matroska::byte_span file, const matcher& run_matcher) {
     search_outcome outcome;
-    recording_action recorder(file, outcome);
+    recording_action recorder(outcome);
     try {
         search_document(file, run_matcher, recorder);
     } catch (const std::exception& error) {
@@ -168,33 +168,33 @@ void fuzz_document(const std::uint8_t* data, std::size_t size) {
 
     // Then everything the document offers, going on past each reported error.
     try {
-        const matroska::document document(file);
+        matroska::document document(file);
         try {
-            const auto info = document.info();
-            require(info != nullptr, "info is a record or an error");
+            (void)document.info();
         } catch (const std::exception&) {
         }
         std::unordered_map<std::uint64_t, std::shared_ptr<subtitle_text_extractor>> extractors;
         try {
             for (const auto& track : document.tracks()) {
-                extractors.insert_or_assign(track->number,
-                                            make_subtitle_text_extractor(track->codec_id));
+                extractors.insert_or_assign(track.number, make_subtitle_text_extractor(track.codec_id));
             }
         } catch (const std::exception&) {
         }
-        for (const auto& frame : document.frames()) {
-            require(inside(frame.data(), file), "every frame lies inside the file");
+        matroska::frame_clock clock(document);
+        matroska::segment_walk frames(document.segment_data());
+        matroska::frame frame;
+        while (frames.next(frame)) {
+            require(inside(frame.payload, file), "every frame lies inside the file");
+            require(inside(frame.cluster.data, document.segment_data()),
+                    "every frame's Cluster lies inside the Segment");
             try {
-                (void)frame.timestamp();
+                (void)clock.time_of(frame);
             } catch (const std::exception&) {
             }
+            const auto entry = extractors.find(frame.track_number);
+            if (entry == extractors.end() || entry->second == nullptr) continue;
             try {
-                const auto track = frame.track();
-                require(track != nullptr && track->number == frame.track_number(),
-                        "a frame's track carries its number");
-                const auto entry = extractors.find(track->number);
-                if (entry == extractors.end() || entry->second == nullptr) continue;
-                (void)document_matcher(false).match(entry->second->extract(frame.data()));
+                (void)document_matcher(false).match(entry->second->extract(frame.payload));
             } catch (const std::exception&) {
             }
         }

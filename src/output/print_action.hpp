@@ -20,13 +20,13 @@ public:
     // Throws output_error when the write fails.
     void match(const subtitle_event& event) override;
 
-    // The whole line for one match, line feed included.
-    std::string line(std::chrono::milliseconds time, std::string_view text, match_span span) const;
-
     // Whether standard output takes escape sequences.
     static bool colors_enabled();
 
 private:
+    // The whole line for one match, line feed included.
+    std::string line(std::chrono::milliseconds time, std::string_view text, match_span span) const;
+
     std::optional<std::string> file_name_;
     std::string name_color_;
     std::string separator_color_;

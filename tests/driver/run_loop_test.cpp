@@ -15,6 +15,8 @@
 
 #include "driver/small_matroska.hpp"
 #include "output/capture_output.hpp"
+#include "output/count_action.hpp"
+#include "output/print_action.hpp"
 #include "search/plain_matcher.hpp"
 
 namespace cuesift {
@@ -34,14 +36,17 @@ struct run_output {
 };
 
 run_output run_loop(std::vector<fs::path> operands, run_settings settings,
-                    const std::string& pattern = "hello") {
-    const auto matcher = std::make_shared<plain_matcher>(pattern, true);
+                    const std::string& pattern = "hello", bool count = false) {
+    const plain_matcher matcher(pattern, true);
+    print_action printer(false);
+    count_action counter;
+    action& run_action = count ? static_cast<action&>(counter) : printer;
     std::ostringstream err;
     std::streambuf* const saved = std::cerr.rdbuf(err.rdbuf());
     run_output result;
     try {
         result.out = testing::capture_output(
-            [&] { search_operands(std::move(operands), matcher, settings); });
+            [&] { search_operands(std::move(operands), matcher, run_action, settings); });
     } catch (...) {
         std::cerr.rdbuf(saved);
         throw;
@@ -224,10 +229,8 @@ TEST(file_collection, count_for_every_file) {
     write_file(root / "stray.mkv",
                testing::small_matroska({{1, "S_TEXT/UTF8"}}, 0,
                                        {{1, 0, "hello"}, {1, 1, "HELLO"}, {9, 2, "hello"}}));
-    run_settings settings = walk();
-    settings.count = true;
     const run_output output = run_loop(
-        {test_data / "long_times.mkv", root / "bad.mkv", root / "stray.mkv"}, settings);
+        {test_data / "long_times.mkv", root / "bad.mkv", root / "stray.mkv"}, walk(), "hello", true);
     EXPECT_EQ(output.out, "Found 2 matches.\nFound 0 matches.\nFound 2 matches.\n");
     EXPECT_EQ(output.err,
               error_line(root / "bad.mkv") +

@@ -16,24 +16,6 @@ using ebml_writer::element_claiming;
 using ebml_writer::element_sized;
 using ebml_writer::element_unknown;
 
-// Every frame's size in order, as the frame walk hands them out.
-std::vector<std::uint64_t> frame_sizes(const block_layout& layout,
-                                       const std::vector<std::uint64_t>& lace_sizes) {
-    std::vector<std::uint64_t> sizes;
-    std::uint64_t left = layout.frame_data.size();
-    for (unsigned i = 0; i < layout.frame_count; ++i) {
-        std::uint64_t size = left;
-        if (layout.fixed_frame_size) {
-            size = *layout.fixed_frame_size;
-        } else if (i < lace_sizes.size()) {
-            size = lace_sizes[i];
-        }
-        sizes.push_back(size);
-        left -= size;
-    }
-    return sizes;
-}
-
 struct lacing_case {
     const char* name;
     bytes block;  // track number, timecode, flags, lace header, frames
@@ -45,11 +27,14 @@ class block_lacing : public ::testing::TestWithParam<lacing_case> {};
 
 TEST_P(block_lacing, gives_frame_sizes_inside_the_block) {
     const lacing_case& c = GetParam();
-    std::vector<std::uint64_t> lace_sizes{99, 98};  // left over from an earlier block
-    const auto layout = read_block(span_of(c.block), true, lace_sizes);
+    std::vector<std::uint64_t> frame_sizes{99, 98};  // left over from an earlier block
+    const auto layout = read_block(span_of(c.block), true, frame_sizes);
     ASSERT_EQ(layout.has_value(), c.sizes.has_value());
-    if (!layout) return;
-    EXPECT_EQ(frame_sizes(*layout, lace_sizes), *c.sizes);
+    if (!layout) {
+        EXPECT_TRUE(frame_sizes.empty());
+        return;
+    }
+    EXPECT_EQ(frame_sizes, *c.sizes);
     std::uint64_t total = 0;
     for (const auto size : *c.sizes) total += size;
     EXPECT_LE(total, layout->frame_data.size());
@@ -124,14 +109,14 @@ TEST(read_block, reads_header_fields) {
         {"two_byte_track_number", raw({0x40, 0x81, 0x7F, 0xFF, 0x00}), true, {129, 32767, false, false}},
     };
     for (const auto& c : cases) {
-        std::vector<std::uint64_t> lace_sizes;
-        const auto layout = read_block(span_of(c.block), c.simple_block, lace_sizes);
+        std::vector<std::uint64_t> frame_sizes;
+        const auto layout = read_block(span_of(c.block), c.simple_block, frame_sizes);
         ASSERT_TRUE(layout) << c.name;
         EXPECT_EQ(layout->header.track_number, c.expected.track_number) << c.name;
         EXPECT_EQ(layout->header.timecode, c.expected.timecode) << c.name;
         EXPECT_EQ(layout->header.invisible, c.expected.invisible) << c.name;
         EXPECT_EQ(layout->header.discardable, c.expected.discardable) << c.name;
-        EXPECT_TRUE(lace_sizes.empty()) << c.name;
+        EXPECT_EQ(frame_sizes, std::vector<std::uint64_t>{layout->frame_data.size()}) << c.name;
     }
 }
 

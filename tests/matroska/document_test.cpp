@@ -100,9 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
 const bytes tracks_a = element(tracks_id, test::track_entry(1, "A"));
 const bytes tracks_b = element(tracks_id, test::track_entry(1, "B"));
 
-std::string codec_of_first_track(const document& opened) {
-    const auto list = opened.tracks();
-    return list.empty() ? std::string("none") : list.front()->codec_id;
+std::string codec_of_first_track(document opened) {
+    const auto& list = opened.tracks();
+    return list.empty() ? std::string("none") : list.front().codec_id;
 }
 
 struct seek_case {
@@ -119,7 +119,7 @@ TEST_P(seek_head_reading, finds_tracks_where_entries_point) {
     const seek_case& c = GetParam();
     const bytes file = cat(test::matroska_header(),
                            element(segment_id, seek_head_then(c.entries, c.children)));
-    const document opened(span_of(file));
+    document opened(span_of(file));
     EXPECT_EQ(codec_of_first_track(opened), c.codec);
 }
 
@@ -150,7 +150,7 @@ TEST(seek_head, follows_named_seek_heads_at_once_and_ends_on_a_cycle) {
     const bytes file = file_of(seek_head({{seek_head_id, second_at}, {tracks_id, tracks_a_at}}),
                                seek_head({{seek_head_id, 0}, {tracks_id, tracks_b_at}}), tracks_a,
                                tracks_b);
-    const document opened(span_of(file));
+    document opened(span_of(file));
     EXPECT_EQ(codec_of_first_track(opened), "A");
 }
 
@@ -188,12 +188,12 @@ TEST(info, named_by_seek_head_with_defaults_and_zero_scale) {
     };
     for (const auto& c : cases) {
         const bytes file = file_of(seek_head_then({{info_id, 0}}, {c.info}));
-        const document opened(span_of(file));
-        const auto record = opened.info();
-        EXPECT_EQ(record->muxing_app, "m") << c.name;
-        EXPECT_EQ(record->writing_app, "w") << c.name;
-        EXPECT_EQ(record->timestamp_scale, c.scale) << c.name;
-        EXPECT_EQ(opened.info(), record) << c.name;  // cached
+        document opened(span_of(file));
+        const document_info& record = opened.info();
+        EXPECT_EQ(record.muxing_app, "m") << c.name;
+        EXPECT_EQ(record.writing_app, "w") << c.name;
+        EXPECT_EQ(record.timestamp_scale, c.scale) << c.name;
+        EXPECT_EQ(&opened.info(), &record) << c.name;  // cached
     }
 }
 
@@ -202,7 +202,7 @@ TEST(info, fails_without_both_apps_and_is_not_cached) {
     const bytes only_writing = element(info_id, string_element(writing_app_id, "w"));
     for (const bytes& bad : {only_muxing, only_writing}) {
         const bytes file = file_of(seek_head_then({{info_id, 0}}, {bad}));
-        const document opened(span_of(file));
+        document opened(span_of(file));
         EXPECT_EQ(thrown_message([&] { opened.info(); }), "Failed to read info member");
         EXPECT_EQ(thrown_message([&] { opened.info(); }), "Failed to read info member");
     }
@@ -215,8 +215,8 @@ TEST(info, fails_without_both_apps_and_is_not_cached) {
 TEST(info, found_without_seek_head) {
     const bytes file = file_of(test::info("first", "w"), tracks_a, test::info("second", "w"),
                                element(cluster_id));
-    const document opened(span_of(file));
-    EXPECT_EQ(opened.info()->muxing_app, "first");
+    document opened(span_of(file));
+    EXPECT_EQ(opened.info().muxing_app, "first");
     EXPECT_EQ(codec_of_first_track(opened), "A");
 }
 
@@ -224,15 +224,15 @@ TEST(info, found_without_seek_head) {
 TEST(info, searched_when_only_tracks_is_named) {
     const bytes file =
         file_of(seek_head_then({{tracks_id, 0}}, {tracks_a, test::info("found", "w"), tracks_b}));
-    const document opened(span_of(file));
-    EXPECT_EQ(opened.info()->muxing_app, "found");
+    document opened(span_of(file));
+    EXPECT_EQ(opened.info().muxing_app, "found");
     EXPECT_EQ(codec_of_first_track(opened), "A");
 
     const bytes named_info = file_of(
         seek_head_then({{info_id, 1}}, {test::info("first", "w"), test::info("named", "w"), tracks_a}));
-    const document other(span_of(named_info));
+    document other(span_of(named_info));
     EXPECT_EQ(codec_of_first_track(other), "A");
-    EXPECT_EQ(other.info()->muxing_app, "named");
+    EXPECT_EQ(other.info().muxing_app, "named");
 }
 
 TEST(tracks, reads_complete_entries_in_order) {
@@ -245,22 +245,21 @@ TEST(tracks, reads_complete_entries_in_order) {
     const bytes file = file_of(element(tracks_id, test::track_entry(1, "V_VP8", 1), no_codec,
                                        element(void_id), wide_type),
                                element(cluster_id));
-    const document opened(span_of(file));
-    const auto list = opened.tracks();
+    document opened(span_of(file));
+    const auto& list = opened.tracks();
     ASSERT_EQ(list.size(), 2u);
-    EXPECT_EQ(list[0]->number, 1u);
-    EXPECT_EQ(list[0]->uid, 1001u);
-    EXPECT_EQ(list[0]->type, 1);
-    EXPECT_EQ(list[0]->codec_id, "V_VP8");
-    EXPECT_EQ(list[1]->number, 3u);
-    EXPECT_EQ(list[1]->uid, 9u);
-    EXPECT_EQ(list[1]->type, 0x11);
-    EXPECT_EQ(list[1]->codec_id, std::string("S_TEXT/UTF8\0", 12));
+    EXPECT_EQ(list[0].number, 1u);
+    EXPECT_EQ(list[0].uid, 1001u);
+    EXPECT_EQ(list[0].type, 1);
+    EXPECT_EQ(list[0].codec_id, "V_VP8");
+    EXPECT_EQ(list[1].number, 3u);
+    EXPECT_EQ(list[1].uid, 9u);
+    EXPECT_EQ(list[1].type, 0x11);
+    EXPECT_EQ(list[1].codec_id, std::string("S_TEXT/UTF8\0", 12));
 
-    const auto again = opened.tracks();
-    ASSERT_EQ(again.size(), 2u);
-    EXPECT_EQ(again[0], list[0]);
-    EXPECT_EQ(again[1], list[1]);
+    EXPECT_EQ(list[1].name, "name");
+    EXPECT_FALSE(list[1].language);
+    EXPECT_EQ(&opened.tracks(), &list);  // cached
 }
 
 TEST(tracks, found_after_clusters_and_empty_tracks_is_no_error) {
@@ -274,7 +273,7 @@ TEST(tracks, found_after_clusters_and_empty_tracks_is_no_error) {
 
 TEST(tracks, missing_fails_every_time) {
     const bytes file = file_of(test::info(), element(cluster_id));
-    const document opened(span_of(file));
+    document opened(span_of(file));
     EXPECT_EQ(thrown_message([&] { opened.tracks(); }), "Failed to read tracks member");
     EXPECT_EQ(thrown_message([&] { opened.tracks(); }), "Failed to read tracks member");
 }

@@ -13,7 +13,9 @@
 #include <vector>
 
 #include "matroska/document.hpp"
+#include "matroska/frame_clock.hpp"
 #include "matroska/mapped_file.hpp"
+#include "matroska/segment_walk.hpp"
 
 namespace matroska {
 namespace {
@@ -132,19 +134,21 @@ void compare_with_recording(const fs::path& recording_path) {
     media.replace_extension();  // drop .mkvinfo
 
     const mapped_file file(media);
-    const document opened(file.bytes());
+    document opened(file.bytes());
     std::vector<recorded_track> tracks;
     for (const auto& track : opened.tracks()) {
-        tracks.push_back({track->number, track->uid, track->type, track->codec_id});
+        tracks.push_back({track.number, track.uid, track.type, track.codec_id});
     }
     EXPECT_EQ(tracks, expected.tracks);
 
     std::vector<recorded_frame> frames;
-    for (const frame& each : opened.frames()) {
-        EXPECT_EQ(each.track()->number, each.track_number());
-        frames.push_back({each.track_number(), each.timestamp().count(),
-                          static_cast<std::uint64_t>(each.data().data() - file.data()),
-                          each.data().size()});
+    frame_clock clock(opened);
+    segment_walk walk(opened.segment_data());
+    frame each;
+    while (walk.next(each)) {
+        frames.push_back({each.track_number, clock.time_of(each).count(),
+                          static_cast<std::uint64_t>(each.payload.data() - file.data()),
+                          each.payload.size()});
     }
     EXPECT_EQ(frames, expected.frames);
 }
@@ -177,7 +181,7 @@ TEST(real_files, corpus_walks_end_inside_the_mapping) {
         SCOPED_TRACE(name);
         const mapped_file file(entry.path());
         try {
-            const document opened(file.bytes());
+            document opened(file.bytes());
             try {
                 opened.tracks();
             } catch (const std::runtime_error&) {
@@ -185,13 +189,15 @@ TEST(real_files, corpus_walks_end_inside_the_mapping) {
             // A lace yields at most 256 frames, and a block takes at least 4 bytes.
             const std::uint64_t most_frames = file.size() * 64 + 1;
             std::uint64_t frames = 0;
-            for (const frame& each : opened.frames()) {
-                const byte_span payload = each.data();
+            frame_clock clock(opened);
+            segment_walk walk(opened.segment_data());
+            frame each;
+            while (walk.next(each)) {
+                const byte_span payload = each.payload;
                 ASSERT_GE(payload.data(), file.data());
                 ASSERT_LE(payload.data() + payload.size(), file.data() + file.size());
                 try {
-                    each.track();
-                    each.timestamp();
+                    clock.time_of(each);
                 } catch (const std::runtime_error&) {
                 }
                 ASSERT_LE(++frames, most_frames);

@@ -2,19 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "output/capture_output.hpp"
-#include "matroska/frame.hpp"
 
 namespace cuesift {
 namespace {
-
-// A frame that names no document: the count action must never ask it anything, since a frame
-// whose time cannot be worked out is still counted.
-const matroska::frame detached_frame(nullptr, matroska::element{}, matroska::byte_span{},
-                                     matroska::block_header{}, 0);
 
 struct count_case {
     const char* name;
@@ -29,25 +22,30 @@ const count_case count_cases[] = {
     {"no_digit_grouping", 12345, "Found 12345 matches.\n"},
 };
 
-TEST(count_action, writes_its_total_when_released) {
+const subtitle_track track{3, "S_TEXT/UTF8", "", std::nullopt, std::nullopt};
+const searched_file file{"a.mkv", std::nullopt};
+
+TEST(count_action, writes_its_total_when_the_file_ends) {
+    count_action action;
     for (const count_case& c : count_cases) {
         const std::string written = testing::capture_output([&] {
-            auto action = std::make_shared<count_action>();
-            for (int i = 0; i < c.matches; ++i) {
-                action->apply("text", detached_frame, match_span{0, 4});
-            }
-            EXPECT_EQ(action->count(), static_cast<std::uint64_t>(c.matches)) << c.name;
+            action.begin_file(file);
+            for (int i = 0; i < c.matches; ++i) action.match(subtitle_event{&track, 0, "text", {0, 4}});
+            EXPECT_EQ(action.count(), static_cast<std::uint64_t>(c.matches)) << c.name;
+            action.end_file(file, file_outcome{});
         });
         EXPECT_EQ(written, c.line) << c.name;
     }
 }
 
-TEST(count_action, writes_nothing_before_release) {
-    auto action = std::make_shared<count_action>();
-    const std::string before =
-        testing::capture_output([&] { action->apply("", detached_frame, {}); });
+TEST(count_action, writes_nothing_before_the_file_ends_and_counts_a_failed_file) {
+    count_action action;
+    action.begin_file(file);
+    const std::string before = testing::capture_output([&] { action.match(subtitle_event{&track}); });
     EXPECT_EQ(before, "");
-    const std::string after = testing::capture_output([&] { action.reset(); });
+    EXPECT_FALSE(action.needs_time());  // a file whose times cannot be read is still counted
+    const std::string after = testing::capture_output(
+        [&] { action.end_file(file, file_outcome{"Unable to locate cluster timestamp"}); });
     EXPECT_EQ(after, "Found 1 matches.\n");
 }
 

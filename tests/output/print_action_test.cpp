@@ -7,31 +7,34 @@
 #include <stdexcept>
 #include <string>
 
+#include "output/capture_output.hpp"
+
 namespace cuesift {
 namespace {
 
 using std::chrono::milliseconds;
+using std::chrono::nanoseconds;
 
 struct line_case {
     const char* name;
     std::optional<std::string> file_name;
     bool colors;
-    std::int64_t time;
+    std::int64_t time;  // in nanoseconds
     std::string text;
     match_span span;
     std::string line;
 };
 
 const line_case line_cases[] = {
-    {"name_and_colours", "ep01.mkv", true, 83'456, "Hello world", {6, 5},
+    {"name_and_colours", "ep01.mkv", true, 83'456'000'000, "Hello world", {6, 5},
      "\x1b[35mep01.mkv\x1b[34m:\x1b[32m00:01:23.456\x1b[34m:\x1b[0mHello \x1b[31mworld\x1b[0m\n"},
-    {"colours_without_name", std::nullopt, true, 83'456, "Hello world", {6, 5},
+    {"colours_without_name", std::nullopt, true, 83'456'000'000, "Hello world", {6, 5},
      "\x1b[32m00:01:23.456\x1b[34m:\x1b[0mHello \x1b[31mworld\x1b[0m\n"},
-    {"name_without_colours", "ep01.mkv", false, 83'456, "Hello world", {6, 5},
+    {"name_without_colours", "ep01.mkv", false, 83'456'000'000, "Hello world", {6, 5},
      "ep01.mkv:00:01:23.456:Hello world\n"},
-    {"neither_name_nor_colours", std::nullopt, false, 83'456, "Hello world", {6, 5},
+    {"neither_name_nor_colours", std::nullopt, false, 83'456'000'000, "Hello world", {6, 5},
      "00:01:23.456:Hello world\n"},
-    {"inverted_match_highlights_nothing", std::nullopt, true, 3'723'004, "Good night", {0, 0},
+    {"inverted_match_highlights_nothing", std::nullopt, true, 3'723'004'000'000, "Good night", {0, 0},
      "\x1b[32m01:02:03.004\x1b[34m:\x1b[0m\x1b[31m\x1b[0mGood night\n"},
     {"empty_match_inside_the_text", std::nullopt, true, 0, "abc", {2, 0},
      "\x1b[32m00:00:00.000\x1b[34m:\x1b[0mab\x1b[31m\x1b[0mc\n"},
@@ -44,30 +47,52 @@ const line_case line_cases[] = {
     // A regular expression may end a match inside a multi-byte character.
     {"escape_between_the_bytes_of_a_character", std::nullopt, true, 0, "\xc3\xa9t\xc3\xa9",
      {0, 1}, "\x1b[32m00:00:00.000\x1b[34m:\x1b[0m\x1b[31m\xc3\x1b[0m\xa9t\xc3\xa9\n"},
-    {"line_feeds_and_escapes_in_the_text_kept", std::nullopt, false, 1, "a\nb\x1b[1m", {0, 1},
+    {"line_feeds_and_escapes_in_the_text_kept", std::nullopt, false, 1'000'000, "a\nb\x1b[1m", {0, 1},
      "00:00:00.001:a\nb\x1b[1m\n"},
     {"braces_and_percent_signs_printed_unchanged", "{}%T.mkv", false, 0, "{:%T} 100%", {0, 1},
      "{}%T.mkv:00:00:00.000:{:%T} 100%\n"},
     {"empty_display_name", "", false, 0, "x", {0, 1}, ":00:00:00.000:x\n"},
-    {"negative_time", std::nullopt, false, -1'500, "x", {0, 1}, "-00:00:01.500:x\n"},
-    {"day_long_time", "a", true, 90'000'000, "x", {0, 1},
+    {"negative_time", std::nullopt, false, -1'500'000'000, "x", {0, 1}, "-00:00:01.500:x\n"},
+    {"time_truncated_toward_zero", std::nullopt, false, 1'999'999, "x", {0, 1}, "00:00:00.001:x\n"},
+    {"negative_time_under_a_millisecond", std::nullopt, false, -999'999, "x", {0, 1},
+     "00:00:00.000:x\n"},
+    {"negative_time_truncated_toward_zero", std::nullopt, false, -1'999'999, "x", {0, 1},
+     "-00:00:00.001:x\n"},
+    {"day_long_time", "a", true, 90'000'000'000'000, "x", {0, 1},
      "\x1b[35ma\x1b[34m:\x1b[32m25:00:00.000\x1b[34m:\x1b[0m\x1b[31mx\x1b[0m\n"},
 };
 
-TEST(print_action, builds_each_line_whole) {
+std::string printed(print_action& action, const std::optional<std::string>& file_name,
+                    nanoseconds time, const std::string& text, match_span span) {
+    const subtitle_track track{3, "S_TEXT/UTF8", "", std::nullopt, std::nullopt};
+    return testing::capture_output([&] {
+        action.begin_file(searched_file{"dir/file.mkv", file_name});
+        action.match(subtitle_event{&track, 0, text, span, time});
+        action.end_file(searched_file{"dir/file.mkv", file_name}, file_outcome{});
+    });
+}
+
+TEST(print_action, writes_each_line_whole) {
     for (const line_case& c : line_cases) {
-        const print_action action(c.file_name, c.colors);
-        EXPECT_EQ(action.line(milliseconds(c.time), c.text, c.span), c.line) << c.name;
+        print_action action(c.colors);
+        EXPECT_EQ(printed(action, c.file_name, nanoseconds(c.time), c.text, c.span), c.line) << c.name;
     }
+}
+
+// The display name belongs to the file being searched, not to the one before it.
+TEST(print_action, takes_each_files_name_at_its_start) {
+    print_action action(false);
+    EXPECT_EQ(printed(action, "a.mkv", nanoseconds(0), "x", {0, 1}), "a.mkv:00:00:00.000:x\n");
+    EXPECT_EQ(printed(action, std::nullopt, nanoseconds(0), "x", {0, 1}), "00:00:00.000:x\n");
 }
 
 // A span that does not lie inside the text fails that file's search instead of reading past it.
 TEST(print_action, rejects_a_span_outside_the_text) {
-    const print_action action(std::nullopt, true);
-    EXPECT_THROW(action.line(milliseconds(0), "abc", {4, 0}), std::out_of_range);
-    EXPECT_THROW(action.line(milliseconds(0), "abc", {2, 2}), std::out_of_range);
-    EXPECT_THROW(action.line(milliseconds(0), "abc", {1, ~std::uint64_t{0}}), std::out_of_range);
-    EXPECT_NO_THROW(action.line(milliseconds(0), "abc", {3, 0}));
+    print_action action(true);
+    for (const match_span bad : {match_span{4, 0}, match_span{2, 2}, match_span{1, ~std::uint64_t{0}}}) {
+        EXPECT_THROW(printed(action, std::nullopt, nanoseconds(0), "abc", bad), std::out_of_range);
+    }
+    EXPECT_NO_THROW(printed(action, std::nullopt, nanoseconds(0), "abc", {3, 0}));
 }
 
 }  // namespace

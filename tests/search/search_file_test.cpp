@@ -3,14 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "driver/small_matroska.hpp"
-#include "matroska/frame.hpp"
 
 namespace cuesift {
 namespace {
@@ -23,8 +21,8 @@ using testing::write_file;
 class substring_matcher final : public matcher {
 public:
     explicit substring_matcher(std::string needle) : needle_(std::move(needle)) {}
-    match_result match(std::string text) const override {
-        asked.push_back(text);
+    match_result match(std::string_view text) const override {
+        asked.emplace_back(text);
         const auto at = text.find(needle_);
         if (at == std::string::npos) return std::nullopt;
         return match_span{at, needle_.size()};
@@ -51,24 +49,21 @@ std::ostream& operator<<(std::ostream& out, const seen_match& m) {
 
 class recording_action final : public action {
 public:
-    void apply(std::string text, const matroska::frame& frame, match_span span) override {
-        const auto time = std::chrono::duration_cast<std::chrono::milliseconds>(frame.timestamp());
-        seen.push_back({frame.track()->number, time.count(), std::move(text), span.position,
-                        span.length});
+    bool needs_time() const override { return true; }
+    void match(const subtitle_event& event) override {
+        const auto time = std::chrono::duration_cast<std::chrono::milliseconds>(event.time);
+        seen.push_back({event.track->number, time.count(), std::string(event.text),
+                        event.span.position, event.span.length});
     }
     std::vector<seen_match> seen;
 };
 
 struct search_run {
-    std::shared_ptr<substring_matcher> matcher;
-    std::shared_ptr<recording_action> action = std::make_shared<recording_action>();
+    substring_matcher matcher;
+    recording_action action;
 
-    explicit search_run(std::string needle)
-        : matcher(std::make_shared<substring_matcher>(std::move(needle))) {}
-    void search(const std::filesystem::path& path) {
-        search_file(path, std::shared_ptr<const cuesift::matcher>(matcher),
-                    std::shared_ptr<cuesift::action>(action));
-    }
+    explicit search_run(std::string needle) : matcher(std::move(needle)) {}
+    void search(const std::filesystem::path& path) { search_file(path, matcher, action); }
 };
 
 const std::filesystem::path test_data = CUESIFT_TEST_DATA;
@@ -79,14 +74,14 @@ TEST(search_file, searches_supported_subtitle_tracks_in_file_order) {
     search_run run("ello");
     run.search(test_data / "mkvmerge_all_text.mkv");
 
-    EXPECT_EQ(run.matcher->asked,
+    EXPECT_EQ(run.matcher.asked,
               (std::vector<std::string>{
                   "Hello there!", "Hello, hello, hello!", "Is anybody home?",
                   "First line Second line, after the break",
                   "- Who's asking? - A friend from the caf\xc3\xa9, d\xc3\xa9j\xc3\xa0 vu.", "EXIT",
                   "HELLO?", "Call 555-0199 before midnight.", "Room 42, floor 7.",
                   "Well, hello again, an hour later."}));
-    EXPECT_EQ(run.action->seen,
+    EXPECT_EQ(run.action.seen,
               (std::vector<seen_match>{{3, 500, "Hello there!", 1, 4},
                                        {4, 700, "Hello, hello, hello!", 1, 4},
                                        {3, 3'723'004, "Well, hello again, an hour later.", 7, 4}}));
@@ -98,8 +93,8 @@ TEST(search_file, empty_payload_still_reaches_the_matcher_and_the_action) {
                small_matroska({{1, "S_TEXT/UTF8"}}, 2'000, {{1, 5, ""}, {1, 6, "x"}}));
     search_run run("");
     run.search(folder / "empty_cue.mkv");
-    EXPECT_EQ(run.matcher->asked, (std::vector<std::string>{"", "x"}));
-    EXPECT_EQ(run.action->seen,
+    EXPECT_EQ(run.matcher.asked, (std::vector<std::string>{"", "x"}));
+    EXPECT_EQ(run.action.seen,
               (std::vector<seen_match>{{1, 2'005, "", 0, 0}, {1, 2'006, "x", 0, 0}}));
 }
 
@@ -115,11 +110,11 @@ TEST(search_file, last_track_entry_with_a_number_decides_its_extractor) {
 
     search_run subtitle_last("");
     subtitle_last.search(folder / "subtitle_last.mkv");
-    EXPECT_EQ(subtitle_last.matcher->asked, (std::vector<std::string>{"one", "two"}));
+    EXPECT_EQ(subtitle_last.matcher.asked, (std::vector<std::string>{"one", "two"}));
 
     search_run video_last("");
     video_last.search(folder / "video_last.mkv");
-    EXPECT_EQ(video_last.matcher->asked, (std::vector<std::string>{"two"}));
+    EXPECT_EQ(video_last.matcher.asked, (std::vector<std::string>{"two"}));
 }
 
 TEST(search_file, block_naming_no_track_ends_the_search_after_earlier_matches) {
@@ -134,7 +129,7 @@ TEST(search_file, block_naming_no_track_ends_the_search_after_earlier_matches) {
     } catch (const std::runtime_error& error) {
         EXPECT_STREQ(error.what(), "Tried to construct frame with invalid track");
     }
-    EXPECT_EQ(run.action->seen, (std::vector<seen_match>{{1, 1'000, "hello one", 0, 5}}));
+    EXPECT_EQ(run.action.seen, (std::vector<seen_match>{{1, 1'000, "hello one", 0, 5}}));
 }
 
 TEST(search_file, files_that_cannot_be_searched_throw) {
@@ -148,7 +143,7 @@ TEST(search_file, files_that_cannot_be_searched_throw) {
         try {
             run.search(path);
         } catch (const std::exception& error) {
-            EXPECT_TRUE(run.matcher->asked.empty()) << path;
+            EXPECT_TRUE(run.matcher.asked.empty()) << path;
             return error.what();
         }
         return "no failure";

@@ -1,4 +1,4 @@
-#include "matroska/frame_range.hpp"
+#include "matroska/segment_walk.hpp"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "matroska/document.hpp"
+#include "matroska/frame_clock.hpp"
 #include "matroska/file_builder.hpp"
 #include "support/ebml_writer.hpp"
 
@@ -41,12 +42,14 @@ std::ostream& operator<<(std::ostream& out, const seen_frame& f) {
 
 std::vector<seen_frame> walk(const document& opened, const bytes& file) {
     std::vector<seen_frame> seen;
-    for (const frame& each : opened.frames()) {
-        const byte_span payload = each.data();
+    segment_walk frames(opened.segment_data());
+    frame each;
+    while (frames.next(each)) {
+        const byte_span payload = each.payload;
         // Never a byte outside the file.
         EXPECT_GE(payload.data(), file.data());
         EXPECT_LE(payload.data() + payload.size(), file.data() + file.size());
-        seen.push_back({each.track_number(), each.timecode(), each.lace_index(),
+        seen.push_back({each.track_number, each.timecode, each.lace_index,
                         std::string(payload.chars())});
     }
     return seen;
@@ -80,42 +83,25 @@ TEST(frame_walk, fields_of_simple_block_and_block_group) {
     const bytes file = file_of(tracks, cluster(0, cat(simple_block(1, 10, 0x89, text("1234567")),
                                                       block_group(1, 10, 0x89, text("x")))));
     const document opened(span_of(file));
-    auto it = opened.frames().begin();
-    ASSERT_NE(it, opened.frames().end());
-    EXPECT_EQ(it->track_number(), 1u);
-    EXPECT_EQ(it->timecode(), 10);
-    EXPECT_EQ(it->data().size(), 7u);
-    EXPECT_TRUE(it->invisible());
-    EXPECT_TRUE(it->discardable());
-    ++it;
-    ASSERT_NE(it, opened.frames().end());
-    EXPECT_TRUE(it->invisible());
-    EXPECT_FALSE(it->discardable());
-    ++it;
-    EXPECT_EQ(it, opened.frames().end());
-    ++it;  // the end is final
-    EXPECT_EQ(it, opened.frames().end());
+    segment_walk frames(opened.segment_data());
+    frame each;
+    ASSERT_TRUE(frames.next(each));
+    EXPECT_EQ(each.track_number, 1u);
+    EXPECT_EQ(each.timecode, 10);
+    EXPECT_EQ(each.payload.size(), 7u);
+    EXPECT_TRUE(each.invisible);
+    EXPECT_TRUE(each.discardable);
+    ASSERT_TRUE(frames.next(each));
+    EXPECT_TRUE(each.invisible);
+    EXPECT_FALSE(each.discardable);
+    EXPECT_FALSE(frames.next(each));
+    EXPECT_FALSE(frames.next(each));  // the end is final
 }
 
 TEST(frame_walk, nothing_without_clusters) {
     const bytes file = file_of(test::info(), tracks, element(cues_id), element(cluster_id));
     const document opened(span_of(file));
-    EXPECT_EQ(opened.frames().begin(), opened.frames().end());
-}
-
-TEST(frame_walk, iterator_copies_walk_on_their_own) {
-    const bytes file = file_of(
-        tracks, cluster(0, simple_block(2, 0, 0x02, cat(raw({0x02, 0x01, 0x01}), text("abc")))));
-    const document opened(span_of(file));
-    auto first = opened.frames().begin();
-    auto copy = first;
-    ++first;
-    EXPECT_EQ(copy->lace_index(), 0);
-    EXPECT_EQ(first->lace_index(), 1);
-    EXPECT_NE(copy, first);
-    ++copy;
-    EXPECT_EQ(copy, first);  // equal frames
-    EXPECT_EQ(std::string(copy->data().chars()), "b");
+    EXPECT_TRUE(walk(opened, file).empty());
 }
 
 struct damage_case {
@@ -183,9 +169,17 @@ INSTANTIATE_TEST_SUITE_P(
                     {{1, 1, 0, "ok"}, {1, 4, 0, "b"}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+frame first_frame(const document& opened) {
+    segment_walk frames(opened.segment_data());
+    frame first;
+    EXPECT_TRUE(frames.next(first));
+    return first;
+}
+
 std::chrono::nanoseconds first_timestamp(const bytes& file) {
-    const document opened(span_of(file));
-    return opened.frames().begin()->timestamp();
+    document opened(span_of(file));
+    frame_clock clock(opened);
+    return clock.time_of(first_frame(opened));
 }
 
 TEST(frame_timestamp, cluster_timestamp_plus_signed_timecode_times_scale) {
@@ -245,33 +239,23 @@ TEST(frame_timestamp, failures) {
         {neither, "Unable to locate cluster timestamp"},
     };
     for (const auto& c : cases) {
-        const document opened(span_of(c.file));
-        const auto it = opened.frames().begin();
-        ASSERT_NE(it, opened.frames().end());
-        EXPECT_EQ(thrown_message([&] { it->timestamp(); }), c.message);
+        document opened(span_of(c.file));
+        frame_clock clock(opened);
+        const frame first = first_frame(opened);
+        EXPECT_EQ(thrown_message([&] { clock.time_of(first); }), c.message);
     }
     const document opened(span_of(no_cluster_timestamp));
-    EXPECT_EQ(std::string(opened.frames().begin()->data().chars()), "kept");
+    EXPECT_EQ(std::string(first_frame(opened).payload.chars()), "kept");
 }
 
-TEST(frame_track, found_in_the_track_list_read_before) {
-    const bytes incomplete = element(tracks_id, test::track_entry(1, "S_TEXT/UTF8"),
-                                     element(track_entry_id, uint_element(track_number_id, 3)));
-    const bytes file = file_of(incomplete, cluster(0, cat(simple_block(1, 0, 0, text("a")),
-                                                          simple_block(3, 0, 0, text("b")),
-                                                          simple_block(4, 0, 0, text("c")))));
-    const document opened(span_of(file));
-    auto it = opened.frames().begin();
-    // The track list has not been read yet.
-    EXPECT_EQ(thrown_message([&] { it->track(); }), "Tried to construct frame with invalid track");
-
-    const auto list = opened.tracks();
-    EXPECT_EQ(it->track(), list.front());
-    for (int i = 0; i < 2; ++i) {
-        ++it;
-        ASSERT_NE(it, opened.frames().end());
-        EXPECT_EQ(thrown_message([&] { it->track(); }), "Tried to construct frame with invalid track");
-    }
+TEST(frame_timestamp, open_ended_cluster_takes_no_timestamp_from_after_its_end) {
+    const bytes file = file_of(test::info(), tracks,
+                               element_unknown(cluster_id, 1, simple_block(1, 0, 0, text("x"))),
+                               element(cues_id), uint_element(timestamp_id, 7));
+    document opened(span_of(file));
+    frame_clock clock(opened);
+    const frame first = first_frame(opened);
+    EXPECT_EQ(thrown_message([&] { clock.time_of(first); }), "Unable to locate cluster timestamp");
 }
 
 }  // namespace
