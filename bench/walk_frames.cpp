@@ -1,4 +1,4 @@
-// Walks every frame of one file, asking each for its track and payload, as the per-file search
+// Walks every frame of one file, looking up each one's track and payload, as the per-file search
 // does. The file comes from CUESIFT_BENCH_FILE or the first argument left after the benchmark's
 // own options:  walk_frames big.mkv   or   CUESIFT_BENCH_FILE=big.mkv walk_frames
 #include <benchmark/benchmark.h>
@@ -7,9 +7,11 @@
 #include <filesystem>
 #include <iostream>
 #include <string>
+#include <unordered_map>
 
 #include "matroska/document.hpp"
 #include "matroska/mapped_file.hpp"
+#include "matroska/segment_walk.hpp"
 
 namespace {
 
@@ -19,13 +21,16 @@ void walk_frames(benchmark::State& state) {
     const matroska::mapped_file file(bench_file);
     std::uint64_t frames = 0;
     for (auto _ : state) {
-        const matroska::document opened(file.bytes());
-        opened.tracks();
+        matroska::document opened(file.bytes());
+        std::unordered_map<std::uint64_t, const matroska::document_track*> tracks;
+        for (const auto& track : opened.tracks()) tracks.insert_or_assign(track.number, &track);
         std::uint64_t payload_bytes = 0;
-        for (const matroska::frame& each : opened.frames()) {
-            const auto track = each.track();
-            benchmark::DoNotOptimize(track.get());
-            payload_bytes += each.data().size();
+        matroska::segment_walk walk(opened.segment_data());
+        matroska::frame each;
+        while (walk.next(each)) {
+            const auto track = tracks.find(each.track_number);
+            benchmark::DoNotOptimize(track);
+            payload_bytes += each.payload.size();
             ++frames;
         }
         benchmark::DoNotOptimize(payload_bytes);
