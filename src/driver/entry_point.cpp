@@ -80,7 +80,8 @@ int run(int argc, char** argv) {
 
     int status = 0;
     try {
-        search_operands(std::move(operands), *run_matcher, *run_action, settings);
+        const walk_summary walk = search_operands(std::move(operands), *run_matcher, *run_action, settings);
+        if (walk.failures > 0) status = 2;
     } catch (const std::system_error& error) {
         status = report_run_failure(error);
     }

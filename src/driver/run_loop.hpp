@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,10 +25,15 @@ std::string display_name(const std::filesystem::path& path);
 // ("current_path()") when the platform cannot tell it.
 std::filesystem::path working_directory();
 
-// Searches every operand, level by level, telling `run_action` of each file and reporting
-// per-file failures on standard error. A failure of the walk itself (status, directory listing)
-// leaves as std::filesystem::filesystem_error, and one of standard output as output_error.
-void search_operands(std::vector<std::filesystem::path> operands, const matcher& run_matcher,
+// What went wrong with the walk itself during a run.
+struct walk_summary {
+    std::uint64_t failures = 0;  // status queries and directory listings that failed
+};
+
+// Searches every operand, level by level, telling `run_action` of each file. Per-file failures
+// and failures of the walk itself (a status query, a directory listing) are reported on standard
+// error and the run goes on; a failure of standard output leaves as output_error.
+walk_summary search_operands(std::vector<std::filesystem::path> operands, const matcher& run_matcher,
                      action& run_action, const run_settings& settings);
 
 }  // namespace cuesift

@@ -25,7 +25,8 @@ std::error_code last_system_error() noexcept {
 
 mapped_file::mapped_file(const std::filesystem::path& path) {
     if (path.empty()) throw std::system_error(std::make_error_code(std::errc::invalid_argument));
-    const int file_handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK a FIFO would wait here for a writer; its mapping then fails.
+    const int file_handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (file_handle < 0) throw std::system_error(last_system_error());
     std::error_code error;
     map(file_handle, 0, 0, error);

@@ -1,6 +1,7 @@
 #include "driver/run_loop.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,10 +30,11 @@ using testing::write_file;
 const fs::path test_data = CUESIFT_TEST_DATA;
 const std::string not_matroska = "Not a matroska file!";
 
-// What one run of the loop wrote on each stream.
+// What one run of the loop wrote on each stream, and how many walk failures it counted.
 struct run_output {
     std::string out;
     std::string err;
+    std::uint64_t walk_failures = 0;
 };
 
 run_output run_loop(std::vector<fs::path> operands, run_settings settings,
@@ -45,8 +47,10 @@ run_output run_loop(std::vector<fs::path> operands, run_settings settings,
     std::streambuf* const saved = std::cerr.rdbuf(err.rdbuf());
     run_output result;
     try {
-        result.out = testing::capture_output(
-            [&] { search_operands(std::move(operands), matcher, run_action, settings); });
+        result.out = testing::capture_output([&] {
+            result.walk_failures =
+                search_operands(std::move(operands), matcher, run_action, settings).failures;
+        });
     } catch (...) {
         std::cerr.rdbuf(saved);
         throw;
@@ -237,21 +241,75 @@ TEST(file_collection, count_for_every_file) {
                   error_line(root / "stray.mkv", "Tried to construct frame with invalid track"));
 }
 
-// A link that cannot be resolved for another reason than absence ends the whole run, naming
-// the operation and the path.
-TEST(file_collection, status_failure_ends_the_run) {
+// A link that cannot be resolved for another reason than absence is reported on one line,
+// naming the operation and the path, and the run goes on with the rest.
+TEST(file_collection, status_failure_is_reported_and_the_run_goes_on) {
     temporary_folder root;
     fs::create_directories(root / "dir");
     fs::create_symlink("loop.mkv", root / "dir/loop.mkv");
+    fs::create_symlink("loop2.mkv", root / "loop2.mkv");
     write_bad(root / "later.mkv");
-    try {
-        run_loop({root / "dir", root / "later.mkv"}, walk());
-        FAIL() << "the walk went on";
-    } catch (const fs::filesystem_error& error) {
-        EXPECT_EQ(error.code(), std::error_code(ELOOP, std::generic_category()));
-        EXPECT_EQ(error.path1(), root / "dir/loop.mkv");
-        EXPECT_NE(std::string(error.what()).find("status"), std::string::npos) << error.what();
-    }
+    const run_output output = run_loop({root / "dir", root / "loop2.mkv", root / "later.mkv"}, walk());
+    // The directory's entries are queried when it is listed, before the next operand.
+    EXPECT_EQ(output.err, "cuesift: filesystem error: status: " + system_text(ELOOP) + " [" +
+                              (root / "dir/loop.mkv").string() + "]\n" +
+                              "cuesift: filesystem error: status: " + system_text(ELOOP) + " [" +
+                              (root / "loop2.mkv").string() + "]\n" + error_line(root / "later.mkv"));
+    EXPECT_EQ(output.walk_failures, 2u);
+}
+
+// A directory that cannot be listed (a root-only lost+found) is reported, and the rest is
+// searched. Root lists any directory, so the loop runs as another user in a child process.
+TEST(file_collection, unreadable_directory_is_reported_and_the_run_goes_on) {
+    temporary_folder root;
+    fs::permissions(root.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::create_directories(root / "closed");
+    write_bad(root / "closed/hidden.mkv");
+    write_bad(root / "open/seen.mkv");
+    fs::permissions(root / "open", fs::perms::all);
+    fs::permissions(root / "open/seen.mkv", fs::perms::all);
+    fs::permissions(root / "closed", fs::perms::owner_all);
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(5);
+            const run_output output = run_loop({root / "closed", root / "open"}, walk());
+            const std::string expected =
+                "cuesift: filesystem error: directory_iterator::directory_iterator: " +
+                system_text(EACCES) + " [" + (root / "closed").string() + "]\n" +
+                error_line(root / "open/seen.mkv");
+            if (output.err == expected && output.walk_failures == 1) std::_Exit(0);
+            std::cerr << output.err;
+            std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// A link back to an enclosing directory is followed once: every file is searched once.
+TEST(file_collection, directory_cycles_are_walked_once) {
+    temporary_folder root;
+    write_bad(root / "show/e1.mkv");
+    write_bad(root / "show/season/e2.mkv");
+    fs::create_directory_symlink("..", root / "show/season/up");
+    fs::create_directory_symlink("../..", root / "show/season/top");
+    const run_output output = run_loop({root / "show"}, walk());
+    EXPECT_EQ(output.err, error_line(root / "show/e1.mkv") + error_line(root / "show/season/e2.mkv"));
+    EXPECT_EQ(output.walk_failures, 0u);
+}
+
+// A FIFO would block the search forever when opened for reading: a walk passes it over, and as
+// an operand it fails for itself alone.
+TEST(file_collection, fifos_are_passed_over_in_a_walk_and_fail_as_operands) {
+    temporary_folder root;
+    ASSERT_EQ(::mkfifo((root / "pipe.mkv").c_str(), 0600), 0);
+    write_bad(root / "after.mkv");
+    const run_output walked = run_loop({root.path()}, walk());
+    EXPECT_EQ(walked.err, error_line(root / "after.mkv"));
+
+    run_settings settings;
+    settings.show_file_names = true;
+    const run_output named = run_loop({root / "pipe.mkv", root / "after.mkv"}, settings);
+    EXPECT_EQ(named.err, error_line(root / "pipe.mkv", system_text(EINVAL)) +
+                             error_line(root / "after.mkv"));
 }
 
 // A dangling link is no walk error: it is searched, and fails for itself alone.

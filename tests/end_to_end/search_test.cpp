@@ -203,8 +203,8 @@ TEST_F(golden, block_naming_no_track_gives_partial_output_then_the_error) {
               "\"stray.mkv\" - error: Tried to construct frame with invalid track\n");
 }
 
-// A walk that cannot go on ends the run with status 2; what was found before it still arrives.
-TEST_F(golden, walk_failure_ends_the_run_after_earlier_matches) {
+// A failed status query is reported and the run goes on; it ends with status 2.
+TEST_F(golden, walk_failure_is_reported_and_the_run_goes_on) {
     temporary_folder tree;
     fs::copy_file(data / "long_times.mkv", tree / "first.mkv");
     fs::create_directories(tree / "d");
@@ -213,7 +213,8 @@ TEST_F(golden, walk_failure_ends_the_run_after_earlier_matches) {
     const program_result result =
         run_program(binary, {"-r", "day and", "first.mkv", "d", "never.mkv"}, tree.path());
     EXPECT_EQ(result.standard_output,
-              "first.mkv:25:00:00.250:A day and an hour later, hello again.\n");
+              "first.mkv:25:00:00.250:A day and an hour later, hello again.\n"
+              "never.mkv:25:00:00.250:A day and an hour later, hello again.\n");
     EXPECT_EQ(result.standard_error,
               "cuesift: filesystem error: status: " + system_text(ELOOP) + " [d/loop.mkv]\n");
     EXPECT_EQ(result.exit_status, 2);
