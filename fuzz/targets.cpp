@@ -3,14 +3,19 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 
 #include "driver/include_filter.hpp"
+#include "extract/ass_override_blocks.hpp"
+#include "extract/ass_text_extractor.hpp"
 #include "extract/subtitle_text_extractor.hpp"
+#include "fuzz/override_pattern_reference.hpp"
 #include "matroska/document.hpp"
 #include "matroska/frame_clock.hpp"
 #include "matroska/segment_walk.hpp"
@@ -18,6 +23,7 @@
 #include "search/regex_matcher.hpp"
 #include "search/search_file.hpp"
 #include "text/escape_literal.hpp"
+#include "text/fixed_patterns.hpp"
 
 namespace cuesift::fuzzing {
 namespace {
@@ -126,6 +132,51 @@ void check_include_filter(std::string_view value, std::string_view name) {
     } catch (const std::exception&) {
         throw broken_promise{"building or testing an include filter failed"};
     }
+}
+
+// What the fuzzer's bytes stand for in the second reading of an input: the bytes the override
+// pattern turns on, so that blocks, drawings and line ends come up in nearly every input.
+constexpr std::string_view override_pieces[] = {
+    "{", "}", "p1", "p0", "p0}", "{\\p1}", "{\\p0}", "\\N", " ", "p", "0", "1", "\r", "\n", "x", ","};
+
+std::string override_pieces_from(std::string_view bytes) {
+    std::string text;
+    for (const char byte : bytes) {
+        text.append(override_pieces[static_cast<unsigned char>(byte) % std::size(override_pieces)]);
+    }
+    return text;
+}
+
+void check_override_scan(std::string_view text) {
+    std::string expected;
+    try {
+        expected = remove_override_blocks_by_pattern(text);
+    } catch (const std::exception&) {
+        return;  // the engine gave up; the scan has no limit to compare with
+    }
+    require(remove_override_blocks(text) == expected,
+            "the override scan removes exactly what the override pattern matches");
+}
+
+// The extractor as it was built from patterns alone.
+std::string ass_text_by_patterns(std::string_view payload) {
+    const std::optional<regex_span> event_text = ass_event_pattern().find(payload, 0, 1);
+    if (!event_text) return std::string(payload);
+    return ass_hard_break_pattern().replace_all(
+        remove_override_blocks_by_pattern(payload.substr(event_text->position)), " ");
+}
+
+void check_ass_extract(std::string_view payload) {
+    std::string expected;
+    try {
+        expected = ass_text_by_patterns(payload);
+    } catch (const std::exception&) {
+        return;
+    }
+    const matroska::byte_span bytes(reinterpret_cast<const std::uint8_t*>(payload.data()),
+                                    payload.size());
+    require(ass_text_extractor().extract(bytes) == expected,
+            "the ASS extractor gives what its patterns gave");
 }
 
 }  // namespace
@@ -243,6 +294,15 @@ void fuzz_patterns(const std::uint8_t* data, std::size_t size) {
     check_literal(pattern, text, ignore_case);
     check_expression(pattern, text, ignore_case);
     check_include_filter(pattern, text);
+}
+
+void fuzz_ass_overrides(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes = chars(data, size);
+    check_override_scan(bytes);
+    check_ass_extract(bytes);
+    const std::string pieces = override_pieces_from(bytes);
+    check_override_scan(pieces);
+    check_ass_extract("0,0,Sign,,0,0,0,," + pieces);
 }
 
 }  // namespace cuesift::fuzzing

@@ -45,5 +45,7 @@ void fuzz_document(const std::uint8_t* data, std::size_t size);
 void fuzz_extractors(const std::uint8_t* data, std::size_t size);
 // escape_literal, user expressions and the --include translation, compiled and matched.
 void fuzz_patterns(const std::uint8_t* data, std::size_t size);
+// The override-block scan and the ASS extractor against the regular expression they replaced.
+void fuzz_ass_overrides(const std::uint8_t* data, std::size_t size);
 
 }  // namespace cuesift::fuzzing

@@ -90,9 +90,12 @@ TEST(ass_extract_large, megabyte_events_give_their_text) {
     const std::string drawing = testing::repeat(
         "l 100 200 ", testing::copies_for_a_megabyte("l 100 200 "));
     const std::size_t styled_count = testing::copies_for_a_megabyte("{\\i1}word\\N, ");
+    const std::size_t drawing_blocks = testing::copies_for_a_megabyte("{\\p1}m 0 0 l 1 1");
     const std::vector<extract_case> cases = {
         {"closed_drawing", fields + "{\\an7\\p1}" + drawing + "{\\p0}Exit", "Exit"},
         {"unclosed_drawing", fields + "{\\an7\\p1}" + drawing, drawing},
+        {"many_unclosed_drawings", fields + testing::repeat("{\\p1}m 0 0 l 1 1", drawing_blocks),
+         testing::repeat("m 0 0 l 1 1", drawing_blocks)},
         {"styled_text", fields + testing::repeat("{\\i1}word\\N, ", styled_count),
          testing::repeat("word , ", styled_count)},
         {"line_break_after_fields", fields + drawing + "\n", fields + drawing + "\n"},
