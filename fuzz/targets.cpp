@@ -206,7 +206,8 @@ search_outcome search_bytes(matroska::byte_span file, const matcher& run_matcher
     search_outcome outcome;
     recording_action recorder(outcome);
     try {
-        search_document(file, run_matcher, recorder);
+        file_outcome ignored;
+        search_document(file, run_matcher, recorder, ignored);
     } catch (const std::exception& error) {
         outcome.error = error.what();
     }

@@ -87,6 +87,21 @@ std::string quoted_path(const std::string& path) {
     return out;
 }
 
+// The per-file line form: the quoted path with names shown, a capitalised word without.
+void write_file_line(const searched_file& file, const char* kind, const std::string& message) {
+    std::string line;
+    if (file.display_name) {
+        line = quoted_path(file.path) + " - " + kind + ": ";
+    } else {
+        line = kind;
+        line[0] = static_cast<char>(line[0] - 'a' + 'A');
+        line += ": ";
+    }
+    line += message;
+    line += '\n';
+    std::cerr << line << std::flush;
+}
+
 void search_one(const fs::path& path, const matcher& run_matcher, action& run_action,
                 const run_settings& settings) {
     searched_file file{path.string(), std::nullopt};
@@ -94,17 +109,14 @@ void search_one(const fs::path& path, const matcher& run_matcher, action& run_ac
     run_action.begin_file(file);
     file_outcome outcome;
     try {
-        search_file(path, run_matcher, run_action);
+        search_file(path, run_matcher, run_action, outcome);
     } catch (const output_error&) {
         throw;  // not this file's fault: the run ends
     } catch (const std::exception& error) {
         outcome.error = error.what();
-        std::string line = settings.show_file_names ? quoted_path(file.path) + " - error: "
-                                                    : std::string("Error: ");
-        line += *outcome.error;
-        line += '\n';
-        std::cerr << line << std::flush;
     }
+    if (outcome.warning) write_file_line(file, "warning", *outcome.warning);
+    if (outcome.error) write_file_line(file, "error", *outcome.error);
     run_action.end_file(file, outcome);
 }
 

@@ -20,17 +20,14 @@ bool is_top_level_id(element_id id) noexcept {
 
 bool cluster_blocks::next(stored_block& out) noexcept {
     while (!rest_.empty()) {
-        if (open_ended_) {
-            byte_span id_bytes = rest_;
-            const auto id = read_element_id(id_bytes);
-            if (id && is_top_level_id(*id)) {
-                following_ = rest_;
-                rest_ = {};
-                return false;
-            }
-        }
+        const byte_span at = rest_;
         const auto child = read_element(rest_);
         if (!child) {
+            rest_ = {};
+            return false;
+        }
+        if (is_top_level_id(child->id)) {
+            following_ = at;
             rest_ = {};
             return false;
         }

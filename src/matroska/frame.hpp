@@ -24,6 +24,13 @@ struct frame {
     bool discardable = false;
 };
 
+// Bytes passed over because no element could be read there.
+struct skipped_bytes {
+    const std::uint8_t* first = nullptr;  // where the first stretch began
+    std::uint64_t total = 0;              // bytes in every stretch
+    std::uint64_t stretches = 0;
+};
+
 // Where the per-file search takes its frames from: the whole Segment walked in order, or only
 // the blocks an index points to. Frames come in file order.
 class frame_source {
@@ -32,6 +39,8 @@ public:
     // The next frame; false when there is none. A frame's payload stays valid as long as the
     // mapping does.
     virtual bool next(frame& out) = 0;
+    // What was passed over as unreadable so far.
+    virtual const skipped_bytes& skipped() const noexcept = 0;
 };
 
 }  // namespace matroska

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
@@ -35,6 +36,16 @@ std::unordered_map<std::uint64_t, searched_track> track_table(matroska::document
     return table;
 }
 
+// Says where unreadable bytes were passed over, counted from the start of the file.
+std::optional<std::string> damage_warning(const matroska::skipped_bytes& skipped,
+                                          matroska::byte_span file) {
+    if (skipped.stretches == 0) return std::nullopt;
+    std::string text = "skipped " + std::to_string(skipped.total) + " unreadable bytes";
+    if (skipped.stretches > 1) text += " in " + std::to_string(skipped.stretches) + " places, the first";
+    text += " at offset " + std::to_string(skipped.first - file.data());
+    return text;
+}
+
 // Where this file's frames come from: the walk of the whole Segment.
 std::unique_ptr<matroska::frame_source> frame_source_for(const matroska::document& document) {
     return std::make_unique<matroska::segment_walk>(document.segment_data());
@@ -43,19 +54,28 @@ std::unique_ptr<matroska::frame_source> frame_source_for(const matroska::documen
 }  // namespace
 
 void search_file(const std::filesystem::path& path, const matcher& run_matcher,
-                 action& file_action) {
+                 action& file_action, file_outcome& outcome) {
     // Outlives the search: everything the search reads points into it.
     const matroska::mapped_file file(path);
-    search_document(file.bytes(), run_matcher, file_action);
+    search_document(file.bytes(), run_matcher, file_action, outcome);
 }
 
-void search_document(matroska::byte_span file, const matcher& run_matcher, action& file_action) {
+void search_document(matroska::byte_span file, const matcher& run_matcher, action& file_action,
+                     file_outcome& outcome) {
     matroska::document document(file);
     const auto tracks = track_table(document);
     matroska::frame_clock clock(document);
     const bool needs_time = file_action.needs_time();
 
     const std::unique_ptr<matroska::frame_source> source = frame_source_for(document);
+    // The damage passed over is told also when a later failure ends the search.
+    struct damage_note {
+        const matroska::frame_source& source;
+        matroska::byte_span file;
+        file_outcome& outcome;
+        ~damage_note() { outcome.warning = damage_warning(source.skipped(), file); }
+    } const note{*source, file, outcome};
+
     matroska::frame frame;
     while (source->next(frame)) {
         const auto entry = tracks.find(frame.track_number);

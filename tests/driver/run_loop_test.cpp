@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "driver/small_matroska.hpp"
+#include "matroska/file_builder.hpp"
 #include "output/capture_output.hpp"
 #include "output/count_action.hpp"
 #include "output/print_action.hpp"
@@ -310,6 +311,35 @@ TEST(file_collection, fifos_are_passed_over_in_a_walk_and_fail_as_operands) {
     const run_output named = run_loop({root / "pipe.mkv", root / "after.mkv"}, settings);
     EXPECT_EQ(named.err, error_line(root / "pipe.mkv", system_text(EINVAL)) +
                              error_line(root / "after.mkv"));
+}
+
+// Damage passed over is told on one line per file, after the file's matches, in the per-file
+// line form; the file's search goes on past it.
+TEST(file_collection, skipped_bytes_are_told_once_per_file) {
+    using namespace ebml_writer;
+    namespace mt = matroska::test;
+    const auto cluster = [](std::uint64_t timestamp, std::string_view text) {
+        return ebml_writer::element(matroska::cluster_id, uint_element(matroska::timestamp_id, timestamp),
+                                    mt::simple_block(1, 0, 0x80, bytes(text.begin(), text.end())));
+    };
+    const bytes junk = raw({0x0A, 0x0A, 0x0A, 0x0A});
+    const bytes file = mt::file_of(mt::info(), ebml_writer::element(matroska::tracks_id, mt::track_entry(1, "S_TEXT/UTF8")),
+                                   cluster(0, "hello one"), junk, cluster(1000, "hello two"));
+    const auto offset = std::search(file.begin(), file.end(), junk.begin(), junk.end()) - file.begin();
+    temporary_folder root;
+    write_file(root / "damaged.mkv", file);
+    const std::string message = "skipped 4 unreadable bytes at offset " + std::to_string(offset);
+
+    const run_output named = run_loop({root / "damaged.mkv", root / "damaged.mkv"}, walk());
+    EXPECT_EQ(named.out, "damaged.mkv:00:00:00.000:hello one\ndamaged.mkv:00:00:01.000:hello two\n"
+                         "damaged.mkv:00:00:00.000:hello one\ndamaged.mkv:00:00:01.000:hello two\n");
+    // The error line's form, with the other word.
+    std::string named_line = error_line(root / "damaged.mkv", message);
+    named_line.replace(named_line.find(" - error: "), 10, " - warning: ");
+    EXPECT_EQ(named.err, named_line + named_line);
+
+    const run_output unnamed = run_loop({root / "damaged.mkv"}, run_settings{});
+    EXPECT_EQ(unnamed.err, "Warning: " + message + "\n");
 }
 
 // A dangling link is no walk error: it is searched, and fails for itself alone.

@@ -265,13 +265,15 @@ TEST(hostile_file, unknown_sizes_in_every_width) {
     }
 }
 
-// Deep nesting: the reader walks one level at a time, so depth costs neither stack nor time.
+// Deep nesting: the reader walks one level at a time, so depth costs neither stack nor time. A
+// Cluster met inside a Cluster ends the outer one, as after a damaged size field, so the walk
+// reaches the innermost Cluster once, and the one after all of them.
 TEST(hostile_file, ten_thousand_nested_master_elements) {
     const bytes groups = nested(block_group_id, 10000, subtitle("deep"));
     const bytes clusters = nested(cluster_id, 10000, cluster(0, subtitle("deep")));
     const bytes file = file_of(cat(segment_info(), tracks(), cluster(0, cat(groups, subtitle("a"))), clusters,
                                    cluster(1, subtitle("b"))));
-    EXPECT_EQ(texts(search(file)), (strings{"a", "b"}));
+    EXPECT_EQ(texts(search(file)), (strings{"a", "deep", "b"}));
 }
 
 // Work that must grow with the file, not with its square: a chain of SeekHeads, a Timestamp stored

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <stdexcept>
@@ -149,8 +150,23 @@ INSTANTIATE_TEST_SUITE_P(
         damage_case{"unreadable_child_drops_the_rest_of_its_cluster",
                     cat(cluster(0, cat(good_block, raw({0x00, 0x81}), good_block)), next_cluster),
                     {{1, 1, 0, "ok"}, {1, 2, 0, "next"}}},
-        damage_case{"unreadable_segment_child_ends_the_walk",
+        damage_case{"unreadable_segment_child_is_passed_over",
                     cat(cluster(0, good_block), raw({0x00, 0x81, 0x00}), next_cluster),
+                    {{1, 1, 0, "ok"}, {1, 2, 0, "next"}}},
+        damage_case{"junk_with_a_cluster_id_inside_is_passed_over",
+                    cat(cluster(0, good_block), raw({0x0A, 0x1F, 0x43, 0xB6, 0x75, 0x10, 0x0A}),
+                        next_cluster),
+                    {{1, 1, 0, "ok"}, {1, 2, 0, "next"}}},
+        damage_case{"unknown_element_claiming_past_the_segment_is_passed_over",
+                    cat(cluster(0, good_block), element_claiming(0x4F22, 1000000, 8, raw({1, 2})),
+                        next_cluster),
+                    {{1, 1, 0, "ok"}, {1, 2, 0, "next"}}},
+        damage_case{"cluster_size_too_large_gives_back_the_clusters_it_swallowed",
+                    cat(element_claiming(cluster_id, 100000, 8, uint_element(timestamp_id, 0), good_block),
+                        next_cluster),
+                    {{1, 1, 0, "ok"}, {1, 2, 0, "next"}}},
+        damage_case{"trailing_junk_ends_the_walk",
+                    cat(cluster(0, good_block), raw({0x00, 0x0A, 0x0A})),
                     {{1, 1, 0, "ok"}}},
         damage_case{"file_cut_inside_a_cluster",
                     cat(next_cluster, element_claiming(cluster_id, 500, 8, good_block, raw({0xA3}))),
@@ -174,6 +190,21 @@ frame first_frame(const document& opened) {
     frame first;
     EXPECT_TRUE(frames.next(first));
     return first;
+}
+
+// Where bytes were passed over is told once, with their count and the first place.
+TEST(frame_walk, counts_the_bytes_it_passes_over) {
+    const bytes junk = raw({0x0A, 0x0A, 0x0A});
+    const bytes file = file_of(tracks, cluster(0, good_block), junk, next_cluster, junk, next_cluster,
+                               raw({0x00, 0x0A}));
+    const document opened(span_of(file));
+    segment_walk frames(opened.segment_data());
+    frame each;
+    while (frames.next(each)) {
+    }
+    EXPECT_EQ(frames.skipped().stretches, 2u);  // trailing junk after the last element is no loss
+    EXPECT_EQ(frames.skipped().total, 6u);
+    EXPECT_EQ(frames.skipped().first, &*std::search(file.begin(), file.end(), junk.begin(), junk.end()));
 }
 
 std::chrono::nanoseconds first_timestamp(const bytes& file) {

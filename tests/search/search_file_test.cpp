@@ -62,8 +62,10 @@ struct search_run {
     substring_matcher matcher;
     recording_action action;
 
+    file_outcome outcome;
+
     explicit search_run(std::string needle) : matcher(std::move(needle)) {}
-    void search(const std::filesystem::path& path) { search_file(path, matcher, action); }
+    void search(const std::filesystem::path& path) { search_file(path, matcher, action, outcome); }
 };
 
 const std::filesystem::path test_data = CUESIFT_TEST_DATA;
