@@ -4,6 +4,21 @@ set -euo pipefail
 
 packages=(g++ cmake make pkg-config libpcre2-dev libcli11-dev libgtest-dev libbenchmark-dev)
 [ "${CUESIFT_WITH_FUZZ:-0}" = 1 ] && packages+=(clang-14 libclang-rt-14-dev)
+# The Windows build: MinGW-w64 and Wine, and Debian's source packages for PCRE2 (see below).
+[ "${CUESIFT_WITH_WINDOWS:-0}" = 1 ] &&
+  packages+=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine wine64)
+
+# Debian ships PCRE2 for Linux only; the Windows build cross-builds it from its source package,
+# which needs source entries in the package sources.
+sources=/etc/apt/sources.list.d/debian.sources
+if [ "${CUESIFT_WITH_WINDOWS:-0}" = 1 ] && [ -f "$sources" ] && ! grep -q '^Types:.*deb-src' "$sources"; then
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "cuesift's Windows build needs 'deb-src' in the Types lines of $sources" >&2
+    exit 1
+  fi
+  sed -i 's/^Types: deb$/Types: deb deb-src/' "$sources"
+  apt-get update -qq
+fi
 
 # One query for all packages keeps a run with nothing missing quick.
 installed=$'\n'$(dpkg-query -W -f='${Package} ${Status}\n' "${packages[@]}" 2>/dev/null || true)$'\n'

@@ -11,6 +11,7 @@
 
 #include "driver/command_line.hpp"
 #include "driver/console.hpp"
+#include "driver/path_text.hpp"
 #include "driver/run_loop.hpp"
 #include "output/count_action.hpp"
 #include "output/output.hpp"
@@ -50,7 +51,7 @@ int run(int argc, char** argv) {
 
     std::vector<std::filesystem::path> operands;
     if (options.files) {
-        operands.assign(options.files->begin(), options.files->end());
+        for (const std::string& word : *options.files) operands.push_back(path_of_text(word));
     } else if (!options.recursive) {
         std::cerr << "No file(s) supplied and --recursive is not enabled.\n"
                   << arguments.help() << std::flush;

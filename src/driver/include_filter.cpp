@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "driver/path_text.hpp"
 #include "text/escape_literal.hpp"
 
 namespace cuesift {
@@ -35,8 +36,8 @@ include_filter make_include_filter(std::string value) {
 }
 
 bool include_filter_matches(const include_filter& filter, const std::filesystem::path& entry) {
-    // On this platform paths are already the narrow bytes the command line arrives in.
-    const std::string name = entry.filename().string();
+    // The name in the encoding of the command line that the --include value came in.
+    const std::string name = text_of_path(entry.filename());
     for (std::size_t i = 0; i < filter.alternatives.size(); ++i) {
         try {
             if (filter.alternatives[i].find(name)) return true;

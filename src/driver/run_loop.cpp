@@ -9,6 +9,8 @@
 
 #include "driver/directory_identity.hpp"
 #include "driver/include_filter.hpp"
+#include "driver/path_status.hpp"
+#include "driver/path_text.hpp"
 #include "output/output.hpp"
 #include "search/search_file.hpp"
 
@@ -29,13 +31,12 @@ void report_walk_failure(const fs::filesystem_error& error, walk_summary& summar
 // file alone.
 std::optional<fs::file_type> type_of(const fs::path& path, walk_summary& summary) {
     std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (status.type() == fs::file_type::not_found) return fs::file_type::not_found;
+    const fs::file_type type = type_of_path(path, error);
     if (error) {
         report_walk_failure(fs::filesystem_error("status", path, error), summary);
         return std::nullopt;
     }
-    return status.type();
+    return type;
 }
 
 // Appends the entries of one directory to the next level: every subdirectory, and the files
@@ -104,7 +105,7 @@ void write_file_line(const searched_file& file, const char* kind, const std::str
 
 void search_one(const fs::path& path, const matcher& run_matcher, action& run_action,
                 const run_settings& settings) {
-    searched_file file{path.string(), std::nullopt};
+    searched_file file{text_of_path(path), std::nullopt};
     if (settings.show_file_names) file.display_name = display_name(path);
     run_action.begin_file(file);
     file_outcome outcome;
@@ -122,7 +123,9 @@ void search_one(const fs::path& path, const matcher& run_matcher, action& run_ac
 
 }  // namespace
 
-std::string display_name(const std::filesystem::path& path) { return path.filename().string(); }
+std::string display_name(const std::filesystem::path& path) {
+    return text_of_path(path.filename());
+}
 
 std::filesystem::path working_directory() {
     std::error_code error;

@@ -26,7 +26,7 @@ public:
 
     // Maps length bytes (0: up to the end) from offset of a file the caller keeps open. On failure
     // the object is left exactly as it was.
-    void map(int file_handle, std::uint64_t offset, std::uint64_t length,
+    void map(native_handle file_handle, std::uint64_t offset, std::uint64_t length,
              std::error_code& error) noexcept;
     // Releases the view and, when owned, the file; back to the empty state.
     void unmap() noexcept;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <utility>
 
 // On POSIX the mapping handle is the address of the view: munmap needs nothing else.
@@ -56,15 +57,16 @@ void mapped_file::take(mapped_file& other) noexcept {
     owns_file_handle_ = std::exchange(other.owns_file_handle_, false);
 }
 
-void mapped_file::map(int file_handle, std::uint64_t offset, std::uint64_t length,
+void mapped_file::map(native_handle file_handle, std::uint64_t offset, std::uint64_t length,
                       std::error_code& error) noexcept {
     error.clear();
-    if (file_handle < 0) {
+    if (file_handle < 0 || file_handle > INT_MAX) {
         error = std::make_error_code(std::errc::bad_file_descriptor);
         return;
     }
+    const int descriptor = static_cast<int>(file_handle);
     struct stat status {};
-    if (::fstat(file_handle, &status) != 0) {
+    if (::fstat(descriptor, &status) != 0) {
         error = last_system_error();
         return;
     }
@@ -83,7 +85,7 @@ void mapped_file::map(int file_handle, std::uint64_t offset, std::uint64_t lengt
     const std::uint64_t prefix = offset - aligned_offset;
     // A zero-byte view cannot be mapped: mmap reports EINVAL, as for an empty file.
     void* view = ::mmap(nullptr, static_cast<std::size_t>(prefix + length), PROT_READ, MAP_SHARED,
-                        file_handle, static_cast<off_t>(aligned_offset));
+                        descriptor, static_cast<off_t>(aligned_offset));
     if (view == MAP_FAILED) {
         error = last_system_error();
         return;

@@ -16,8 +16,9 @@ public:
 // leaves in one write: at once on a terminal, through a large buffer otherwise, so that a big
 // result set costs few system calls.
 
-// Whether standard output is a terminal (decided once per run).
-bool output_is_terminal();
+// Whether standard output shows colour escape sequences as colours (decided once per run): a
+// terminal on POSIX, a console with virtual-terminal processing on Windows.
+bool output_shows_colors();
 
 // Writes one whole line. Throws output_error with the platform's error code when the write fails;
 // after a failure every later line fails the same way, since the output is already incomplete.

@@ -51,7 +51,7 @@ void flush_buffer(output_state& s) {
 
 }  // namespace
 
-bool output_is_terminal() { return state().terminal; }
+bool output_shows_colors() { return state().terminal; }
 
 void write_output(std::string_view line) {
     output_state& s = state();

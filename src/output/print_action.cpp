@@ -17,7 +17,7 @@ print_action::print_action(bool colors) {
     }
 }
 
-bool print_action::colors_enabled() { return output_is_terminal(); }
+bool print_action::colors_enabled() { return output_shows_colors(); }
 
 std::string print_action::line(std::chrono::milliseconds time, std::string_view text,
                                match_span span) const {

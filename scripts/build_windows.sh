@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# Cross-builds cuesift.exe and its tests for 64-bit Windows with MinGW-w64:
+#   build_windows.sh [folder, default build-windows] [-Dcmake_option...] [target...]
+# What Debian ships for Linux only is cross-built once into <folder>/deps: PCRE2 (8-bit, JIT,
+# static) from Debian's source package, GoogleTest from libgtest-dev's sources. CLI11 is
+# header-only; the build sees its CLI folder alone, never the rest of /usr/include.
+# Safe to run again: only changes rebuild.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir=${1:-"$root/build-windows"}
+shift || true
+options=()
+targets=()
+for word in "$@"; do
+  case "$word" in
+    -D*) options+=("$word") ;;
+    *) targets+=("$word") ;;
+  esac
+done
+
+CUESIFT_WITH_WINDOWS=1 bash "$root/scripts/setup.sh"
+mkdir -p "$dir"
+dir=$(cd "$dir" && pwd)
+deps="$dir/deps"
+toolchain="$root/cmake/mingw-w64.cmake"
+jobs=$(nproc)
+cross=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCUESIFT_WINDOWS_PREFIX="$deps" -DCMAKE_BUILD_TYPE=Release
+       -DCMAKE_INSTALL_PREFIX="$deps")
+
+# PCRE2: the release Debian's package is built from.
+pcre2_package=pcre2=10.42-1
+if [ ! -f "$deps/lib/libpcre2-8.a" ]; then
+  rm -rf "$deps/src/pcre2" "$deps/build/pcre2"
+  mkdir -p "$deps/src/pcre2"
+  (cd "$deps/src/pcre2" && apt-get source -qq --download-only "$pcre2_package" 2>/dev/null)
+  tar -xzf "$deps/src/pcre2/"pcre2_*.orig.tar.gz -C "$deps/src/pcre2" --strip-components=1
+  cmake -S "$deps/src/pcre2" -B "$deps/build/pcre2" "${cross[@]}" -DBUILD_SHARED_LIBS=OFF \
+    -DBUILD_STATIC_LIBS=ON -DPCRE2_BUILD_PCRE2_8=ON -DPCRE2_BUILD_PCRE2_16=OFF \
+    -DPCRE2_BUILD_PCRE2_32=OFF -DPCRE2_SUPPORT_JIT=ON -DPCRE2_BUILD_PCRE2GREP=OFF \
+    -DPCRE2_BUILD_TESTS=OFF >/dev/null
+  cmake --build "$deps/build/pcre2" -j "$jobs" >/dev/null
+  cmake --install "$deps/build/pcre2" >/dev/null
+  # A static-only build leaves PCRE2_STATIC out of the pkg-config file; without it the headers
+  # declare every function as imported from a DLL.
+  sed -i 's/^Cflags: .*/& -DPCRE2_STATIC/' "$deps/lib/pkgconfig/libpcre2-8.pc"
+fi
+
+# GoogleTest, from the sources libgtest-dev installs.
+if [ ! -f "$deps/lib/libgtest.a" ]; then
+  rm -rf "$deps/build/googletest"
+  cmake -S /usr/src/googletest -B "$deps/build/googletest" "${cross[@]}" -DBUILD_GMOCK=OFF \
+    -DINSTALL_GTEST=ON >/dev/null
+  cmake --build "$deps/build/googletest" -j "$jobs" >/dev/null
+  cmake --install "$deps/build/googletest" >/dev/null
+fi
+
+# CLI11: a package file naming an include folder that holds only the CLI headers.
+if [ ! -f "$deps/lib/cmake/CLI11/CLI11Config.cmake" ]; then
+  mkdir -p "$deps/include/cli11" "$deps/lib/cmake/CLI11"
+  ln -sfn /usr/include/CLI "$deps/include/cli11/CLI"
+  cat >"$deps/lib/cmake/CLI11/CLI11Config.cmake" <<'CONFIG'
+add_library(CLI11::CLI11 INTERFACE IMPORTED)
+set_target_properties(CLI11::CLI11 PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES "${CMAKE_CURRENT_LIST_DIR}/../../../include/cli11")
+CONFIG
+fi
+
+# Tests are listed when ctest runs (through Wine), not while building.
+cmake -S "$root" -B "$dir" "${cross[@]}" -DCUESIFT_BUILD_TESTS=ON \
+  -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST "${options[@]}" >/dev/null
+build=(cmake --build "$dir" -j "$jobs")
+[ ${#targets[@]} -eq 0 ] || build+=(--target "${targets[@]}")
+"${build[@]}" >/dev/null

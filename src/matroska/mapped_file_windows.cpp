@@ -1,0 +1,135 @@
+#include "matroska/mapped_file.hpp"
+
+#include <windows.h>
+
+#include <utility>
+
+// On Windows the mapping handle is the file-mapping object; the view's start is found again from
+// data and the alignment prefix.
+namespace matroska {
+namespace {
+
+HANDLE handle_of(mapped_file::native_handle handle) noexcept {
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+mapped_file::native_handle native(HANDLE handle) noexcept {
+    return reinterpret_cast<mapped_file::native_handle>(handle);
+}
+
+// Views must start at a multiple of this, which is coarser than a page.
+std::uint64_t allocation_granularity() noexcept {
+    static const std::uint64_t granularity = [] {
+        SYSTEM_INFO info;
+        ::GetSystemInfo(&info);
+        return static_cast<std::uint64_t>(info.dwAllocationGranularity);
+    }();
+    return granularity;
+}
+
+std::error_code last_system_error() noexcept {
+    return {static_cast<int>(::GetLastError()), std::system_category()};
+}
+
+DWORD high_half(std::uint64_t value) noexcept { return static_cast<DWORD>(value >> 32); }
+DWORD low_half(std::uint64_t value) noexcept { return static_cast<DWORD>(value & 0xFFFF'FFFFu); }
+
+}  // namespace
+
+mapped_file::mapped_file(const std::filesystem::path& path) {
+    if (path.empty()) throw std::system_error(std::make_error_code(std::errc::invalid_argument));
+    // Others may go on reading and writing the file while it is searched.
+    const HANDLE file_handle =
+        ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file_handle == INVALID_HANDLE_VALUE) throw std::system_error(last_system_error());
+    std::error_code error;
+    map(native(file_handle), 0, 0, error);
+    if (error) {
+        ::CloseHandle(file_handle);
+        throw std::system_error(error);
+    }
+    owns_file_handle_ = true;
+}
+
+mapped_file::mapped_file(mapped_file&& other) noexcept { take(other); }
+
+mapped_file& mapped_file::operator=(mapped_file&& other) noexcept {
+    if (this != &other) {
+        unmap();
+        take(other);
+    }
+    return *this;
+}
+
+void mapped_file::take(mapped_file& other) noexcept {
+    data_ = std::exchange(other.data_, nullptr);
+    size_ = std::exchange(other.size_, 0);
+    mapped_length_ = std::exchange(other.mapped_length_, 0);
+    file_handle_ = std::exchange(other.file_handle_, invalid_handle);
+    mapping_handle_ = std::exchange(other.mapping_handle_, invalid_handle);
+    owns_file_handle_ = std::exchange(other.owns_file_handle_, false);
+}
+
+void mapped_file::map(native_handle file_handle, std::uint64_t offset, std::uint64_t length,
+                      std::error_code& error) noexcept {
+    error.clear();
+    if (file_handle == invalid_handle) {
+        error = std::make_error_code(std::errc::bad_file_descriptor);
+        return;
+    }
+    LARGE_INTEGER size;
+    if (!::GetFileSizeEx(handle_of(file_handle), &size)) {
+        error = last_system_error();
+        return;
+    }
+    const auto file_size = static_cast<std::uint64_t>(size.QuadPart);
+    if (offset > file_size || length > file_size - offset) {
+        error = std::make_error_code(std::errc::invalid_argument);
+        return;
+    }
+    if (length == 0) length = file_size - offset;
+    const std::uint64_t aligned_offset = offset - offset % allocation_granularity();
+    const std::uint64_t prefix = offset - aligned_offset;
+    const std::uint64_t mapping_size = offset + length;
+    // A file of zero bytes gets no mapping object: the call fails with ERROR_FILE_INVALID.
+    const HANDLE mapping = ::CreateFileMappingA(handle_of(file_handle), nullptr, PAGE_READONLY,
+                                                high_half(mapping_size), low_half(mapping_size),
+                                                nullptr);
+    if (mapping == nullptr) {
+        error = last_system_error();
+        return;
+    }
+    const void* view = ::MapViewOfFile(mapping, FILE_MAP_READ, high_half(aligned_offset),
+                                       low_half(aligned_offset), static_cast<SIZE_T>(prefix + length));
+    if (view == nullptr) {
+        error = last_system_error();
+        ::CloseHandle(mapping);
+        return;
+    }
+    unmap();
+    data_ = static_cast<const std::uint8_t*>(view) + prefix;
+    size_ = length;
+    mapped_length_ = prefix + length;
+    file_handle_ = file_handle;
+    mapping_handle_ = native(mapping);
+    owns_file_handle_ = false;
+}
+
+void mapped_file::unmap() noexcept {
+    if (file_handle_ == invalid_handle) return;
+    if (mapping_handle_ != invalid_handle) {
+        const std::uint8_t* view = data_ == nullptr ? nullptr : data_ - (mapped_length_ - size_);
+        ::UnmapViewOfFile(view);
+        ::CloseHandle(handle_of(mapping_handle_));
+    }
+    if (owns_file_handle_) ::CloseHandle(handle_of(file_handle_));
+    data_ = nullptr;
+    size_ = 0;
+    mapped_length_ = 0;
+    file_handle_ = invalid_handle;
+    mapping_handle_ = invalid_handle;
+    owns_file_handle_ = false;
+}
+
+}  // namespace matroska
