@@ -1,8 +1,6 @@
 #include "driver/run_loop.hpp"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -14,17 +12,22 @@
 #include <system_error>
 #include <vector>
 
+#include "driver/path_text.hpp"
 #include "driver/small_matroska.hpp"
 #include "matroska/file_builder.hpp"
 #include "output/capture_output.hpp"
 #include "output/count_action.hpp"
 #include "output/print_action.hpp"
 #include "search/plain_matcher.hpp"
+#include "support/platform.hpp"
 
 namespace cuesift {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::expected_errors;
+using testing::on_windows;
+using testing::system_text;
 using testing::temporary_folder;
 using testing::write_file;
 
@@ -69,22 +72,31 @@ run_settings walk(std::string include = "*.mkv|*.webm") {
     return settings;
 }
 
-// The error line for a path written as it is (no quote or backslash in it).
-std::string error_line(const std::string& path, const std::string& message = not_matroska) {
+// The error line for a path already in its quoted form's inner text.
+std::string error_line(const std::string& quoted_text, const std::string& message = not_matroska) {
     std::string line = "\"";
-    line += path;
+    line += quoted_text;
     line += "\" - error: ";
     line += message;
     line += '\n';
     return line;
 }
 
+// The error line for a path: every backslash (the separator on Windows) and double quote in it
+// escaped with a backslash.
 std::string error_line(const fs::path& path, const std::string& message = not_matroska) {
-    return error_line(path.string(), message);
+    std::string quoted;
+    for (const char c : text_of_path(path)) {
+        if (c == '\\' || c == '"') quoted += '\\';
+        quoted += c;
+    }
+    return error_line(quoted, message);
 }
 
-std::string system_text(int error) {
-    return std::error_code(error, std::system_category()).message();
+// A walk failure's line: libstdc++'s filesystem_error text with the path as the system spells it.
+std::string walk_failure_line(const std::string& operation, int error, const fs::path& path) {
+    return "cuesift: filesystem error: " + operation + ": " + system_text(error) + " [" +
+           path.string() + "]\n";
 }
 
 std::vector<std::string> lines_of(const std::string& text) {
@@ -146,7 +158,8 @@ TEST(file_collection, file_operands_come_before_walked_entries) {
     const run_output output = run_loop(
         {root / "dir", root / "first.mkv", root / "missing.mkv", root / "second.mkv"}, walk());
     EXPECT_EQ(output.err, error_line(root / "first.mkv") +
-                              error_line(root / "missing.mkv", system_text(ENOENT)) +
+                              error_line(root / "missing.mkv",
+                                         system_text(expected_errors.no_such_file)) +
                               error_line(root / "second.mkv") + error_line(root / "dir/inner.mkv"));
 }
 
@@ -179,7 +192,7 @@ TEST(file_collection, entries_keep_the_operand_spelling) {
     temporary_folder root;
     write_bad(root / "dir/a.mkv");
     const run_output output = run_loop({(root / "dir").string() + "/"}, walk());
-    EXPECT_EQ(output.err, error_line(root.path().string() + "/dir/a.mkv"));
+    EXPECT_EQ(output.err, error_line(fs::path(root.path().string() + "/dir/a.mkv")));
 }
 
 // Names show only the final component; error lines show the whole path, quoted.
@@ -200,6 +213,14 @@ TEST(file_collection, same_name_in_two_folders) {
 
 TEST(file_collection, error_line_quotes_backslashes_and_double_quotes) {
     temporary_folder root;
+    if (on_windows) {
+        // No name holds a double quote there; the separators are the backslashes to escape.
+        write_bad(root / "sub" / "bad.mkv");
+        const run_output output = run_loop({root / "sub" / "bad.mkv", root / "other.mkv"}, walk());
+        EXPECT_EQ(lines_of(output.err).at(0) + "\n", error_line(root / "sub" / "bad.mkv"));
+        EXPECT_NE(output.err.find("\\\\sub\\\\bad.mkv\" - error: "), std::string::npos) << output.err;
+        return;
+    }
     const fs::path odd = root / "we\"ird\\name.mkv";
     write_bad(odd);
     const run_output output = run_loop({odd, root / "other.mkv"}, walk());
@@ -223,7 +244,7 @@ TEST(file_collection, directory_without_recursion_is_searched_as_a_file) {
     run_settings settings;
     settings.show_file_names = true;
     const run_output output = run_loop({root / "dir", root / "dir/inside.mkv"}, settings);
-    EXPECT_EQ(output.err, error_line(root / "dir", system_text(EISDIR)) +
+    EXPECT_EQ(output.err, error_line(root / "dir", system_text(expected_errors.directory_opened)) +
                               error_line(root / "dir/inside.mkv"));
 }
 
@@ -245,6 +266,7 @@ TEST(file_collection, count_for_every_file) {
 // A link that cannot be resolved for another reason than absence is reported on one line,
 // naming the operation and the path, and the run goes on with the rest.
 TEST(file_collection, status_failure_is_reported_and_the_run_goes_on) {
+    if (on_windows) GTEST_SKIP() << testing::no_links_reason;
     temporary_folder root;
     fs::create_directories(root / "dir");
     fs::create_symlink("loop.mkv", root / "dir/loop.mkv");
@@ -252,16 +274,17 @@ TEST(file_collection, status_failure_is_reported_and_the_run_goes_on) {
     write_bad(root / "later.mkv");
     const run_output output = run_loop({root / "dir", root / "loop2.mkv", root / "later.mkv"}, walk());
     // The directory's entries are queried when it is listed, before the next operand.
-    EXPECT_EQ(output.err, "cuesift: filesystem error: status: " + system_text(ELOOP) + " [" +
-                              (root / "dir/loop.mkv").string() + "]\n" +
-                              "cuesift: filesystem error: status: " + system_text(ELOOP) + " [" +
-                              (root / "loop2.mkv").string() + "]\n" + error_line(root / "later.mkv"));
+    EXPECT_EQ(output.err,
+              walk_failure_line("status", expected_errors.link_loop, root / "dir/loop.mkv") +
+                  walk_failure_line("status", expected_errors.link_loop, root / "loop2.mkv") +
+                  error_line(root / "later.mkv"));
     EXPECT_EQ(output.walk_failures, 2u);
 }
 
 // A directory that cannot be listed (a root-only lost+found) is reported, and the rest is
 // searched. Root lists any directory, so the loop runs as another user in a child process.
 TEST(file_collection, unreadable_directory_is_reported_and_the_run_goes_on) {
+    if (on_windows) GTEST_SKIP() << "no permission bits on Windows: a listing is refused by ACLs";
     temporary_folder root;
     fs::permissions(root.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
     fs::create_directories(root / "closed");
@@ -272,11 +295,11 @@ TEST(file_collection, unreadable_directory_is_reported_and_the_run_goes_on) {
     fs::permissions(root / "closed", fs::perms::owner_all);
     EXPECT_EXIT(
         {
-            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(5);
+            if (!testing::give_up_root()) std::_Exit(5);
             const run_output output = run_loop({root / "closed", root / "open"}, walk());
             const std::string expected =
-                "cuesift: filesystem error: directory_iterator::directory_iterator: " +
-                system_text(EACCES) + " [" + (root / "closed").string() + "]\n" +
+                walk_failure_line("directory_iterator::directory_iterator",
+                                  expected_errors.access_denied, root / "closed") +
                 error_line(root / "open/seen.mkv");
             if (output.err == expected && output.walk_failures == 1) std::_Exit(0);
             std::cerr << output.err;
@@ -287,6 +310,7 @@ TEST(file_collection, unreadable_directory_is_reported_and_the_run_goes_on) {
 
 // A link back to an enclosing directory is followed once: every file is searched once.
 TEST(file_collection, directory_cycles_are_walked_once) {
+    if (on_windows) GTEST_SKIP() << testing::no_links_reason;
     temporary_folder root;
     write_bad(root / "show/e1.mkv");
     write_bad(root / "show/season/e2.mkv");
@@ -300,8 +324,9 @@ TEST(file_collection, directory_cycles_are_walked_once) {
 // A FIFO would block the search forever when opened for reading: a walk passes it over, and as
 // an operand it fails for itself alone.
 TEST(file_collection, fifos_are_passed_over_in_a_walk_and_fail_as_operands) {
+    if (on_windows) GTEST_SKIP() << "Windows has no FIFOs in its file system";
     temporary_folder root;
-    ASSERT_EQ(::mkfifo((root / "pipe.mkv").c_str(), 0600), 0);
+    testing::make_fifo(root / "pipe.mkv");
     write_bad(root / "after.mkv");
     const run_output walked = run_loop({root.path()}, walk());
     EXPECT_EQ(walked.err, error_line(root / "after.mkv"));
@@ -309,7 +334,7 @@ TEST(file_collection, fifos_are_passed_over_in_a_walk_and_fail_as_operands) {
     run_settings settings;
     settings.show_file_names = true;
     const run_output named = run_loop({root / "pipe.mkv", root / "after.mkv"}, settings);
-    EXPECT_EQ(named.err, error_line(root / "pipe.mkv", system_text(EINVAL)) +
+    EXPECT_EQ(named.err, error_line(root / "pipe.mkv", system_text(expected_errors.empty_mapping)) +
                              error_line(root / "after.mkv"));
 }
 
@@ -344,11 +369,12 @@ TEST(file_collection, skipped_bytes_are_told_once_per_file) {
 
 // A dangling link is no walk error: it is searched, and fails for itself alone.
 TEST(file_collection, dangling_link_is_searched_as_a_file) {
+    if (on_windows) GTEST_SKIP() << testing::no_links_reason;
     temporary_folder root;
     fs::create_directories(root / "dir");
     fs::create_symlink("nowhere", root / "dir/gone.mkv");
     const run_output output = run_loop({root / "dir"}, walk());
-    EXPECT_EQ(output.err, error_line(root / "dir/gone.mkv", system_text(ENOENT)));
+    EXPECT_EQ(output.err, error_line(root / "dir/gone.mkv", system_text(expected_errors.no_such_file)));
 }
 
 TEST(file_collection, display_name_is_the_final_component) {
@@ -356,6 +382,10 @@ TEST(file_collection, display_name_is_the_final_component) {
     EXPECT_EQ(display_name("ep01.mkv"), "ep01.mkv");
     EXPECT_EQ(display_name("/abs/dir/x.webm"), "x.webm");
     EXPECT_EQ(display_name("dir/"), "");
+    // Both separators on Windows, and the drive is no part of the name.
+    if (on_windows) {
+        EXPECT_EQ(display_name("C:\\v\\a.mkv"), "a.mkv");
+    }
 }
 
 TEST(file_collection, working_directory_is_absolute) {
@@ -365,6 +395,7 @@ TEST(file_collection, working_directory_is_absolute) {
 
 // Runs in a child process, whose working directory is removed under it.
 TEST(file_collection, lost_working_directory_is_a_walk_error) {
+    if (on_windows) GTEST_SKIP() << "Windows keeps a working directory from being removed";
     EXPECT_EXIT(
         {
             temporary_folder root;
@@ -375,7 +406,7 @@ TEST(file_collection, lost_working_directory_is_a_walk_error) {
             } catch (const fs::filesystem_error& error) {
                 const bool named = std::string(error.what()).find("current_path()") !=
                                    std::string::npos;
-                std::_Exit(named && error.code().value() == ENOENT ? 0 : 3);
+                std::_Exit(named && error.code().value() == expected_errors.no_such_file ? 0 : 3);
             }
             std::_Exit(4);
         },

@@ -2,18 +2,16 @@
 
 // Small Matroska files spelled out byte by byte, for the search and the run loop.
 
-#include <stdlib.h>
-
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "matroska/element_ids.hpp"
 #include "support/ebml_writer.hpp"
+#include "support/temporary_folder.hpp"
 
 namespace cuesift::testing {
 
@@ -82,29 +80,5 @@ inline void write_file(const std::filesystem::path& path, std::string_view bytes
 inline void write_file(const std::filesystem::path& path, const ebml_writer::bytes& bytes) {
     write_file(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
-
-// A fresh, empty folder under the system's temporary folder, removed with the object.
-class temporary_folder {
-public:
-    temporary_folder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "cuesift-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = pattern;
-    }
-    ~temporary_folder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    temporary_folder(const temporary_folder&) = delete;
-    temporary_folder& operator=(const temporary_folder&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::filesystem::path operator/(const std::filesystem::path& name) const {
-        return path_ / name;
-    }
-
-private:
-    std::filesystem::path path_;
-};
 
 }  // namespace cuesift::testing

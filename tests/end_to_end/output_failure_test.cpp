@@ -3,8 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -12,7 +11,9 @@
 
 #include "matroska/element_ids.hpp"
 #include "support/ebml_writer.hpp"
+#include "support/platform.hpp"
 #include "support/run_program.hpp"
+#include "support/temporary_folder.hpp"
 
 namespace {
 
@@ -44,16 +45,19 @@ bytes many_subtitles() {
 class output_failure : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        directory_ = new fs::path(fs::temp_directory_path() /
-                                  ("cuesift_output_failure_" + std::to_string(::getpid())));
-        fs::create_directories(*directory_);
+        directory_ = new cuesift::testing::temporary_folder;
         const bytes file = many_subtitles();
         std::ofstream(*directory_ / "many.mkv", std::ios::binary)
             .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
     }
     static void TearDownTestSuite() {
-        fs::remove_all(*directory_);
         delete directory_;
+        directory_ = nullptr;
+    }
+
+    static cuesift::testing::program_result run_to(cuesift::testing::output_target output) {
+        return cuesift::testing::run_program(CUESIFT_BINARY, {"match", (*directory_ / "many.mkv").string()},
+                                             {}, output);
     }
 
     // Runs cuesift on the file through bash, with `redirection` standing after the command.
@@ -63,18 +67,20 @@ protected:
                           (*directory_ / "many.mkv").string()});
     }
 
-    static fs::path* directory_;
+    static cuesift::testing::temporary_folder* directory_;
 };
 
-fs::path* output_failure::directory_ = nullptr;
+cuesift::testing::temporary_folder* output_failure::directory_ = nullptr;
 
 TEST_F(output_failure, normal_run_prints_every_match) {
-    const auto result = run_with("| wc -l");
+    const auto result = run_to(cuesift::testing::output_target::captured);
     EXPECT_EQ(result.exit_status, 0) << result.standard_error;
-    EXPECT_EQ(std::stoi(result.standard_output), subtitle_count);
+    EXPECT_EQ(std::count(result.standard_output.begin(), result.standard_output.end(), '\n'),
+              subtitle_count);
 }
 
 TEST_F(output_failure, full_device_gives_message_and_failure_status) {
+    if (cuesift::testing::on_windows) GTEST_SKIP() << "Windows has no /dev/full";
     const auto result = run_with(">/dev/full");
     EXPECT_EQ(result.signal, 0);
     EXPECT_NE(result.exit_status, 0);
@@ -83,15 +89,25 @@ TEST_F(output_failure, full_device_gives_message_and_failure_status) {
 }
 
 TEST_F(output_failure, closed_output_gives_message_and_failure_status) {
-    const auto result = run_with(">&-");
+    const auto result = run_to(cuesift::testing::output_target::closed);
     EXPECT_EQ(result.signal, 0);
-    EXPECT_NE(result.exit_status, 0);
-    EXPECT_NE(result.standard_error.find("Bad file descriptor"), std::string::npos)
-        << result.standard_error;
+    EXPECT_EQ(result.exit_status, 2);
+    EXPECT_EQ(result.standard_error,
+              "cuesift: " + cuesift::testing::system_text(
+                                cuesift::testing::expected_errors.closed_output) + "\n");
 }
 
+// A reader that stopped early is no error to complain of: the run ends at once, quietly, and
+// unsuccessfully (POSIX: by SIGPIPE; Windows: with status 2).
 TEST_F(output_failure, broken_pipe_ends_quietly) {
-    // bash reports cuesift's own status; a reader that stopped early is no error to complain of.
+    const auto result = run_to(cuesift::testing::output_target::reader_gone);
+    EXPECT_EQ(result.standard_error, "");
+    EXPECT_NE(result.exit_status, 0);
+}
+
+TEST_F(output_failure, reader_that_stops_early_ends_the_run_quietly) {
+    if (cuesift::testing::on_windows) GTEST_SKIP() << "needs a POSIX shell pipeline";
+    // bash reports cuesift's own status.
     const auto result = run_with("| head -n 1; exit \"${PIPESTATUS[0]}\"");
     EXPECT_EQ(result.signal, 0);
     EXPECT_EQ(result.standard_output, "00:00:00.000:match me\n");

@@ -1,35 +1,32 @@
 // The built program on real files: standard output, standard error and exit status, byte for byte.
 
 #include <gtest/gtest.h>
-#include <pty.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "driver/small_matroska.hpp"
+#include "support/platform.hpp"
+#include "support/run_on_terminal.hpp"
 #include "support/run_program.hpp"
 
 namespace cuesift {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::expected_errors;
+using testing::on_windows;
 using testing::program_result;
+using testing::run_on_terminal;
 using testing::run_program;
+using testing::system_text;
 using testing::temporary_folder;
 
 const fs::path binary = CUESIFT_BINARY;
 const fs::path data = CUESIFT_TEST_DATA;
 const fs::path samples = CUESIFT_SAMPLES;
-
-std::string system_text(int error) {
-    return std::error_code(error, std::system_category()).message();
-}
 
 struct golden_case {
     const char* name;
@@ -94,15 +91,15 @@ const golden_case golden_cases[] = {
      "episode01.mkv:00:00:07.000:Say hello to Marguerite for me.\n"
      "trailer.webm:00:00:03.000:Hello, old friend.\n"
      "trailer.webm:00:00:07.500:HELLO? Who's there?\n",
-     "\"missing.mkv\" - error: " + system_text(ENOENT) + "\n"},
+     "\"missing.mkv\" - error: " + system_text(expected_errors.no_such_file) + "\n"},
     {"single_missing_file_names_no_file",
      {"hello", "missing.mkv"},
      "",
-     "Error: " + system_text(ENOENT) + "\n"},
+     "Error: " + system_text(expected_errors.no_such_file) + "\n"},
     {"directory_without_recursive",
      {"hello", "samples"},
      "",
-     "Error: " + system_text(EISDIR) + "\n"},
+     "Error: " + system_text(expected_errors.directory_opened) + "\n"},
     {"file_that_is_not_matroska",
      {"hello", "samples/README.md"},
      "",
@@ -203,8 +200,26 @@ TEST_F(golden, block_naming_no_track_gives_partial_output_then_the_error) {
               "\"stray.mkv\" - error: Tried to construct frame with invalid track\n");
 }
 
+// Names and patterns outside ASCII arrive whole, in UTF-8 like the subtitles, on every system
+// (on Windows the command line's wide words, not the code page's narrow ones): the file opens,
+// its name prints as written, --include compares it, and the pattern matches the text.
+TEST_F(golden, names_and_patterns_outside_ascii) {
+    temporary_folder tree;
+    const std::string name = "na\u00efve-\u65e5\u672c.mkv";
+    fs::create_directories(tree / "d");
+    fs::copy_file(data / "mkvmerge_all_text.mkv", tree / "d" / fs::path(std::u8string(name.begin(), name.end())));
+    fs::copy_file(data / "mkvmerge_all_text.mkv", tree / "d" / "plain.mkv");
+    const program_result result = run_program(
+        binary, {"-r", "--include", "*\u65e5\u672c.mkv", "caf\u00e9", "d"}, tree.path());
+    EXPECT_EQ(result.standard_output,
+              name + ":00:00:02.500:- Who's asking? - A friend from the caf\u00e9, d\u00e9j\u00e0 vu.\n");
+    EXPECT_EQ(result.standard_error, "");
+    EXPECT_EQ(result.exit_status, 0);
+}
+
 // A failed status query is reported and the run goes on; it ends with status 2.
 TEST_F(golden, walk_failure_is_reported_and_the_run_goes_on) {
+    if (on_windows) GTEST_SKIP() << testing::no_links_reason;
     temporary_folder tree;
     fs::copy_file(data / "long_times.mkv", tree / "first.mkv");
     fs::create_directories(tree / "d");
@@ -216,51 +231,14 @@ TEST_F(golden, walk_failure_is_reported_and_the_run_goes_on) {
               "first.mkv:25:00:00.250:A day and an hour later, hello again.\n"
               "never.mkv:25:00:00.250:A day and an hour later, hello again.\n");
     EXPECT_EQ(result.standard_error,
-              "cuesift: filesystem error: status: " + system_text(ELOOP) + " [d/loop.mkv]\n");
+              "cuesift: filesystem error: status: " + system_text(expected_errors.link_loop) + " [" +
+                  (fs::path("d") / "loop.mkv").string() + "]\n");
     EXPECT_EQ(result.exit_status, 2);
 }
 
-// Runs the program on a pseudo-terminal in raw mode, so that both streams arrive in the order
-// written and byte for byte.
-program_result run_on_terminal(const std::vector<std::string>& arguments,
-                               const fs::path& directory) {
-    std::vector<std::string> words{binary.string()};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-
-    termios raw{};
-    cfmakeraw(&raw);
-    int terminal = -1;
-    const pid_t child = forkpty(&terminal, nullptr, &raw, nullptr);
-    if (child < 0) throw std::system_error(errno, std::generic_category(), "forkpty");
-    if (child == 0) {
-        if (::chdir(directory.c_str()) != 0) ::_exit(126);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    program_result result;
-    char buffer[4096];
-    while (true) {
-        const ssize_t n = ::read(terminal, buffer, sizeof buffer);
-        if (n > 0) {
-            result.standard_output.append(buffer, static_cast<std::size_t>(n));
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            break;  // EIO once the program has closed its side
-        }
-    }
-    ::close(terminal);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
-    return result;
-}
-
 TEST_F(golden, terminal_gets_colours) {
-    const program_result named = run_on_terminal(
+    if (on_windows) GTEST_SKIP() << "the console is checked by scripts/test_windows.sh";
+    const program_result named = run_on_terminal(binary,
         {"-i", "HELLO", "samples/episode01.mkv", "samples/trailer.webm"}, folder_->path());
     EXPECT_EQ(named.standard_output,
               "\x1b[35mepisode01.mkv\x1b[34m:\x1b[32m00:00:01.000\x1b[34m:\x1b[0m"
@@ -274,28 +252,29 @@ TEST_F(golden, terminal_gets_colours) {
     EXPECT_EQ(named.exit_status, 0);
 
     const program_result inverted =
-        run_on_terminal({"--invert-match", "hello", "long_times.mkv"}, folder_->path());
+        run_on_terminal(binary, {"--invert-match", "hello", "long_times.mkv"}, folder_->path());
     EXPECT_EQ(inverted.standard_output,
               "\x1b[32m01:02:03.004\x1b[34m:\x1b[0m\x1b[31m\x1b[0m"
               "One hour, two minutes, three seconds, four milliseconds.\n"
               "\x1b[32m100:00:00.000\x1b[34m:\x1b[0m\x1b[31m\x1b[0mHour one hundred.\n");
 
     // Totals are never coloured.
-    EXPECT_EQ(run_on_terminal({"-c", "hello", "long_times.mkv"}, folder_->path()).standard_output,
+    EXPECT_EQ(run_on_terminal(binary, {"-c", "hello", "long_times.mkv"}, folder_->path()).standard_output,
               "Found 2 matches.\n");
 }
 
 // On a terminal each line leaves at once, so an error line stands before the failed file's
 // total, and both streams keep the order of the search.
 TEST_F(golden, terminal_sees_error_lines_in_search_order) {
-    const program_result result = run_on_terminal(
+    if (on_windows) GTEST_SKIP() << "the console is checked by scripts/test_windows.sh";
+    const program_result result = run_on_terminal(binary,
         {"-c", "hello", "long_times.mkv", "samples/README.md", "missing.mkv", "long_times.mkv"},
         folder_->path());
     EXPECT_EQ(result.standard_output,
               "Found 2 matches.\n"
               "\"samples/README.md\" - error: Not a matroska file!\n"
               "Found 0 matches.\n"
-              "\"missing.mkv\" - error: " + system_text(ENOENT) + "\n"
+              "\"missing.mkv\" - error: " + system_text(expected_errors.no_such_file) + "\n"
               "Found 0 matches.\n"
               "Found 2 matches.\n");
 }
@@ -303,6 +282,7 @@ TEST_F(golden, terminal_sees_error_lines_in_search_order) {
 // A write that fails in the middle of a long list of totals is reported once, without a crash,
 // and the run fails.
 TEST_F(golden, full_device_under_count) {
+    if (on_windows) GTEST_SKIP() << "Windows has no /dev/full; output_failure_test starts the program without an output there";
     // About 17 bytes per total: far more than the output buffer takes before it must write.
     const std::vector<std::string> script_arguments = [&] {
         std::vector<std::string> words{"-c", "exec \"$0\" \"$@\" >/dev/full", binary.string(),
@@ -313,7 +293,7 @@ TEST_F(golden, full_device_under_count) {
     const program_result result = run_program("/bin/sh", script_arguments, folder_->path());
     EXPECT_EQ(result.signal, 0);
     EXPECT_NE(result.exit_status, 0);
-    const std::string message = "cuesift: " + system_text(ENOSPC) + "\n";
+    const std::string message = "cuesift: " + system_text(expected_errors.no_space) + "\n";
     // Once from the total that failed, once at the end of the run; later totals add nothing.
     EXPECT_EQ(result.standard_error, message + message);
 

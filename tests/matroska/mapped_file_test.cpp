@@ -1,44 +1,33 @@
 #include "matroska/mapped_file.hpp"
 
 #include <gtest/gtest.h>
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <cerrno>
 #include <fstream>
 #include <string>
 #include <system_error>
 #include <filesystem>
+
+#include "support/platform.hpp"
+#include "support/temporary_folder.hpp"
 
 namespace matroska {
 namespace {
 
 namespace fs = std::filesystem;
 
+using cuesift::testing::expected_errors;
+using cuesift::testing::open_handle_count;
+
 // A scratch folder of its own per test.
 class mapped_file_test : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("cuesift_mapped_file_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     fs::path write(const std::string& name, const std::string& content) {
         const fs::path path = folder_ / name;
         std::ofstream(path, std::ios::binary) << content;
         return path;
     }
 
-    // Descriptors open in this process, to see that nothing leaks.
-    static std::size_t open_descriptors() {
-        return static_cast<std::size_t>(std::distance(fs::directory_iterator("/proc/self/fd"),
-                                                      fs::directory_iterator()));
-    }
-
-    fs::path folder_;
+    cuesift::testing::temporary_folder folder_;
 };
 
 std::error_code error_of(const fs::path& path) {
@@ -53,26 +42,27 @@ std::error_code error_of(const fs::path& path) {
 
 TEST_F(mapped_file_test, failures_carry_the_system_error_and_leave_nothing_open) {
     const fs::path empty_file = write("empty.mkv", "");
-    const std::size_t before = open_descriptors();
+    const std::size_t before = open_handle_count();
     struct {
         const char* name;
         fs::path path;
         std::error_code expected;
     } const cases[] = {
         {"empty_path", fs::path(), std::make_error_code(std::errc::invalid_argument)},
-        {"missing_file", folder_ / "missing.mkv", {ENOENT, std::system_category()}},
-        {"directory", folder_, {EISDIR, std::system_category()}},
-        {"zero_bytes", empty_file, {EINVAL, std::system_category()}},
+        {"missing_file", folder_ / "missing.mkv",
+         {expected_errors.no_such_file, std::system_category()}},
+        {"directory", folder_.path(), {expected_errors.directory_opened, std::system_category()}},
+        {"zero_bytes", empty_file, {expected_errors.empty_mapping, std::system_category()}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(error_of(c.path), c.expected) << c.name;
     }
-    EXPECT_EQ(open_descriptors(), before);
+    EXPECT_EQ(open_handle_count(), before);
 }
 
 TEST_F(mapped_file_test, maps_the_whole_file) {
-    const long page = ::sysconf(_SC_PAGESIZE);
-    for (const std::size_t size : {std::size_t{1}, std::size_t(page), std::size_t(page) * 2 + 3}) {
+    const auto granularity = static_cast<std::size_t>(cuesift::testing::mapping_granularity());
+    for (const std::size_t size : {std::size_t{1}, granularity, granularity * 2 + 3}) {
         const std::string content(size, 'x');
         const mapped_file file(write("whole.mkv", content));
         EXPECT_EQ(file.size(), size);
@@ -82,12 +72,11 @@ TEST_F(mapped_file_test, maps_the_whole_file) {
 }
 
 TEST_F(mapped_file_test, map_honours_offset_and_length_and_keeps_state_on_failure) {
-    const long page = ::sysconf(_SC_PAGESIZE);
+    const auto page = static_cast<std::size_t>(cuesift::testing::mapping_granularity());
     std::string content(page + 100, 'a');
     content[page + 10] = 'Z';
     const fs::path path = write("part.mkv", content);
-    const int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_GE(handle, 0);
+    const mapped_file::native_handle handle = cuesift::testing::open_native_file(path);
     {
         mapped_file file;
         std::error_code error;
@@ -102,7 +91,7 @@ TEST_F(mapped_file_test, map_honours_offset_and_length_and_keeps_state_on_failur
         EXPECT_EQ(file.size(), 90u);
         EXPECT_EQ(file.data()[0], 'Z');
 
-        file.map(-1, 0, 0, error);
+        file.map(mapped_file::invalid_handle, 0, 0, error);
         EXPECT_EQ(error, std::make_error_code(std::errc::bad_file_descriptor));
 
         file.map(handle, 5, 0, error);  // 0: up to the end
@@ -110,16 +99,16 @@ TEST_F(mapped_file_test, map_honours_offset_and_length_and_keeps_state_on_failur
         EXPECT_EQ(file.size(), content.size() - 5);
     }
     // The caller's handle stays open.
-    EXPECT_EQ(::fcntl(handle, F_GETFD), FD_CLOEXEC);
-    ::close(handle);
+    EXPECT_TRUE(cuesift::testing::native_file_is_open(handle));
+    cuesift::testing::close_native_file(handle);
 }
 
 TEST_F(mapped_file_test, move_transfers_everything_and_closes_once) {
     const fs::path path = write("move.mkv", "matroska");
-    const std::size_t before = open_descriptors();
+    const std::size_t before = open_handle_count();
     {
         mapped_file source(path);
-        EXPECT_EQ(open_descriptors(), before + 1);
+        EXPECT_EQ(open_handle_count(), before + cuesift::testing::handles_per_mapped_file);
         mapped_file moved(std::move(source));
         EXPECT_EQ(source.data(), nullptr);
         EXPECT_EQ(source.size(), 0u);
@@ -132,9 +121,9 @@ TEST_F(mapped_file_test, move_transfers_everything_and_closes_once) {
         EXPECT_EQ(assigned.bytes().chars(), "matroska");
         moved.unmap();  // nothing to do on an empty object
         source = mapped_file(path);  // the old state of source is empty; no leak
-        EXPECT_EQ(open_descriptors(), before + 2);
+        EXPECT_EQ(open_handle_count(), before + 2 * cuesift::testing::handles_per_mapped_file);
     }
-    EXPECT_EQ(open_descriptors(), before);
+    EXPECT_EQ(open_handle_count(), before);
 }
 
 }  // namespace

@@ -14,11 +14,19 @@ struct program_result {
     int signal = 0;        // the signal that ended it, 0 when it exited
 };
 
+// Where the program's standard output goes.
+enum class output_target {
+    captured,     // a pipe, read into standard_output
+    closed,       // nowhere: the program starts without a standard output
+    reader_gone,  // a pipe whose reading end is closed before the program writes
+};
+
 // Runs `program` with `arguments` (not including the program name) and standard input closed,
 // in `working_directory` when one is given, and waits for it. Throws std::system_error when the
 // program cannot be started.
 program_result run_program(const std::filesystem::path& program,
                            const std::vector<std::string>& arguments,
-                           const std::filesystem::path& working_directory = {});
+                           const std::filesystem::path& working_directory = {},
+                           output_target output = output_target::captured);
 
 }  // namespace cuesift::testing

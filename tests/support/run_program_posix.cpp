@@ -60,7 +60,8 @@ void redirect(int from, int to) {
 
 program_result run_program(const std::filesystem::path& program,
                            const std::vector<std::string>& arguments,
-                           const std::filesystem::path& working_directory) {
+                           const std::filesystem::path& working_directory,
+                           output_target output) {
     std::vector<std::string> words{program.string()};
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
@@ -79,7 +80,11 @@ program_result run_program(const std::filesystem::path& program,
     if (child < 0) throw_errno("fork");
     if (child == 0) {
         // Only async-signal-safe calls between fork and exec.
-        redirect(output_pipe[1], STDOUT_FILENO);
+        if (output == output_target::closed) {
+            close(STDOUT_FILENO);
+        } else {
+            redirect(output_pipe[1], STDOUT_FILENO);
+        }
         redirect(error_pipe[1], STDERR_FILENO);
         close(STDIN_FILENO);
         if (directory.empty() || chdir(directory.c_str()) == 0) execv(argv[0], argv.data());
@@ -90,6 +95,12 @@ program_result run_program(const std::filesystem::path& program,
     close(output_pipe[1]);
     close(error_pipe[1]);
     close(exec_pipe[1]);
+    if (output == output_target::reader_gone) {
+        // An empty pipe that is at its end at once: the program's first write finds no reader.
+        close(output_pipe[0]);
+        if (pipe2(output_pipe, O_CLOEXEC) != 0) throw_errno("pipe2");
+        close(output_pipe[1]);
+    }
 
     program_result result;
     drain(output_pipe[0], error_pipe[0], result.standard_output, result.standard_error);

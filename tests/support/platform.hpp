@@ -1,0 +1,60 @@
+#pragma once
+
+// What the tests need to know of the system they run on, and the few system calls they make
+// themselves; support/platform_posix.cpp and support/platform_windows.cpp answer.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+#include "matroska/mapped_file.hpp"
+
+namespace cuesift::testing {
+
+#ifdef _WIN32
+inline constexpr bool on_windows = true;
+#else
+inline constexpr bool on_windows = false;
+#endif
+
+// Why the tests that make symbolic links do not run on Windows.
+inline constexpr const char* no_links_reason =
+    "libstdc++ makes no symbolic links on Windows, and Wine's CreateSymbolicLinkW makes none "
+    "either; directory identity and status are tested there on their own";
+
+// The system's error codes (system category) for the failures the tests provoke.
+struct system_errors {
+    int no_such_file;      // opening a path that does not exist
+    int directory_opened;  // opening a directory to map it as a file
+    int empty_mapping;     // mapping a file of zero bytes
+    int link_loop;         // the status of a link that leads to itself
+    int access_denied;     // listing a directory the user may not read
+    int closed_output;     // writing to a standard output the program was started without
+    int no_space;          // writing to a full device
+};
+extern const system_errors expected_errors;
+
+// The system's text for an error code of the system category.
+std::string system_text(int code);
+
+// A FIFO at `path` (POSIX only: Windows has none in its file system).
+void make_fifo(const std::filesystem::path& path);
+
+// Runs on as an ordinary user when running as root (POSIX only); false when that failed.
+bool give_up_root();
+
+// A file opened read-only by the test itself, for mapped_file::map (which leaves it open).
+matroska::mapped_file::native_handle open_native_file(const std::filesystem::path& path);
+void close_native_file(matroska::mapped_file::native_handle handle);
+bool native_file_is_open(matroska::mapped_file::native_handle handle);
+
+// Descriptors or handles this process holds open, to see that nothing leaks.
+std::size_t open_handle_count();
+// What one open mapped_file holds: the file, and on Windows the file-mapping object too.
+inline constexpr std::size_t handles_per_mapped_file = on_windows ? 2 : 1;
+
+// What a mapping's offset is aligned to.
+std::uint64_t mapping_granularity();
+
+}  // namespace cuesift::testing

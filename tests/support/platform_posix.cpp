@@ -1,0 +1,47 @@
+#include "support/platform.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <iterator>
+#include <system_error>
+
+namespace cuesift::testing {
+
+const system_errors expected_errors{ENOENT, EISDIR, EINVAL, ELOOP, EACCES, EBADF, ENOSPC};
+
+void make_fifo(const std::filesystem::path& path) {
+    if (::mkfifo(path.c_str(), 0600) != 0) throw std::system_error(errno, std::system_category(), "mkfifo");
+}
+
+bool give_up_root() {
+    // 65534: nobody and nogroup.
+    return ::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0);
+}
+
+std::string system_text(int code) { return std::error_code(code, std::system_category()).message(); }
+
+matroska::mapped_file::native_handle open_native_file(const std::filesystem::path& path) {
+    const int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (handle < 0) throw std::system_error(errno, std::system_category(), "open");
+    return handle;
+}
+
+void close_native_file(matroska::mapped_file::native_handle handle) {
+    ::close(static_cast<int>(handle));
+}
+
+bool native_file_is_open(matroska::mapped_file::native_handle handle) {
+    return ::fcntl(static_cast<int>(handle), F_GETFD) != -1;
+}
+
+std::size_t open_handle_count() {
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/fd"),
+                                                  std::filesystem::directory_iterator()));
+}
+
+std::uint64_t mapping_granularity() { return static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE)); }
+
+}  // namespace cuesift::testing

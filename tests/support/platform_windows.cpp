@@ -1,0 +1,62 @@
+#include "support/platform.hpp"
+
+#include <windows.h>
+
+#include <stdexcept>
+#include <system_error>
+
+namespace cuesift::testing {
+
+// CreateFileW refuses a directory without backup semantics, and an empty file gets no mapping.
+const system_errors expected_errors{ERROR_FILE_NOT_FOUND, ERROR_ACCESS_DENIED, ERROR_FILE_INVALID,
+                                    ERROR_CANT_RESOLVE_FILENAME, ERROR_ACCESS_DENIED,
+                                    ERROR_INVALID_HANDLE, ERROR_DISK_FULL};
+
+void make_fifo(const std::filesystem::path&) {
+    throw std::logic_error("Windows has no FIFOs in its file system");
+}
+
+bool give_up_root() { return false; }
+
+std::string system_text(int code) { return std::error_code(code, std::system_category()).message(); }
+
+namespace {
+
+HANDLE handle_of(matroska::mapped_file::native_handle handle) {
+    return reinterpret_cast<HANDLE>(handle);
+}
+
+}  // namespace
+
+matroska::mapped_file::native_handle open_native_file(const std::filesystem::path& path) {
+    const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(),
+                                "CreateFileW");
+    }
+    return reinterpret_cast<matroska::mapped_file::native_handle>(handle);
+}
+
+void close_native_file(matroska::mapped_file::native_handle handle) {
+    ::CloseHandle(handle_of(handle));
+}
+
+bool native_file_is_open(matroska::mapped_file::native_handle handle) {
+    DWORD flags = 0;
+    return ::GetHandleInformation(handle_of(handle), &flags) != 0;
+}
+
+std::size_t open_handle_count() {
+    DWORD count = 0;
+    ::GetProcessHandleCount(::GetCurrentProcess(), &count);
+    return count;
+}
+
+std::uint64_t mapping_granularity() {
+    SYSTEM_INFO info;
+    ::GetSystemInfo(&info);
+    return info.dwAllocationGranularity;
+}
+
+}  // namespace cuesift::testing
