@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "driver/include_filter.hpp"
+#include "driver/path_text.hpp"
 #include "extract/ass_override_blocks.hpp"
 #include "extract/ass_text_extractor.hpp"
 #include "extract/subtitle_text_extractor.hpp"
@@ -62,9 +63,15 @@ const matcher& document_matcher(bool regular) {
 }
 
 // A plain file name: one that names itself inside a directory.
+// One whole file name on this system, read back as written: no wildcard or bar, no separator
+// (on Windows the backslash and a drive too), text the system's names can hold.
 bool is_plain_name(std::string_view name) {
-    return !name.empty() && name != "." && name != ".." &&
-           name.find_first_of("/*|") == std::string_view::npos;
+    if (name.empty() || name == "." || name == ".." ||
+        name.find_first_of("*|") != std::string_view::npos) {
+        return false;
+    }
+    const std::filesystem::path path = path_of_text(name);
+    return path == path.filename() && text_of_path(path) == name;
 }
 
 void check_literal(std::string_view pattern, std::string_view text, bool ignore_case) {
@@ -105,17 +112,17 @@ void check_expression(std::string_view pattern, std::string_view text, bool igno
 void check_include_filter(std::string_view value, std::string_view name) {
     try {
         const include_filter filter = make_include_filter(std::string(value));
-        const std::filesystem::path entry{std::string(name)};
+        const std::filesystem::path entry = path_of_text(name);
         const bool included = include_filter_matches(filter, entry);
         if (value.find('|') == std::string_view::npos && !value.empty()) {
-            require(included == wildcard_matches(value, entry.filename().string()),
+            require(included == wildcard_matches(value, text_of_path(entry.filename())),
                     "the engine and the plain wildcard matching agree");
         }
         if (is_plain_name(value)) {
             const std::filesystem::path directory = "dir";
-            require(include_filter_matches(filter, directory / std::string(value)),
+            require(include_filter_matches(filter, directory / path_of_text(value)),
                     "a value without wildcards includes the file of exactly that name");
-            require(!include_filter_matches(filter, directory / (std::string(value) + "x")),
+            require(!include_filter_matches(filter, directory / path_of_text(std::string(value) + "x")),
                     "an include alternative must match the whole name");
             const bool has_line_break = value.find_first_of("\r\n") != std::string_view::npos;
             if (!has_line_break) {
@@ -125,7 +132,7 @@ void check_include_filter(std::string_view value, std::string_view name) {
                 std::string with_prefix = "x";
                 with_prefix.append(value);
                 const include_filter suffix = make_include_filter(with_star);
-                require(include_filter_matches(suffix, directory / with_prefix),
+                require(include_filter_matches(suffix, directory / path_of_text(with_prefix)),
                         "`*` stands for any run of bytes");
             }
         }

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "driver/path_text.hpp"
+#include "support/platform.hpp"
+
 namespace cuesift {
 namespace {
 
@@ -42,19 +45,26 @@ const filter_case filter_cases[] = {
     {"space_and_non_ascii_match_themselves", "caf\xc3\xa9 *", {"caf\xc3\xa9 1.mkv"},
      {"cafe 1.mkv", "CAF\xc3\x89 1.mkv", "caf\xc3\xa9_1.mkv"}},
     {"star_in_the_middle", "ep*x.mkv", {"epx.mkv", "ep01x.mkv"}, {"ep01.mkv"}},
-    {"backslash_matches_itself", "a\\b", {"a\\b"}, {"ab", "a\\\\b"}},
 };
 
 TEST(include_filter, accepts_whole_names_only) {
     for (const filter_case& c : filter_cases) {
         const include_filter filter = make_include_filter(c.value);
         for (const std::string& name : c.included) {
-            EXPECT_TRUE(include_filter_matches(filter, name)) << c.name << ": " << name;
+            EXPECT_TRUE(include_filter_matches(filter, path_of_text(name))) << c.name << ": " << name;
         }
         for (const std::string& name : c.excluded) {
-            EXPECT_FALSE(include_filter_matches(filter, name)) << c.name << ": " << name;
+            EXPECT_FALSE(include_filter_matches(filter, path_of_text(name))) << c.name << ": " << name;
         }
     }
+}
+
+TEST(include_filter, backslash_matches_itself) {
+    if (testing::on_windows) GTEST_SKIP() << "a backslash separates names on Windows";
+    const include_filter filter = make_include_filter("a\\b");
+    EXPECT_TRUE(include_filter_matches(filter, path_of_text("a\\b")));
+    EXPECT_FALSE(include_filter_matches(filter, path_of_text("ab")));
+    EXPECT_FALSE(include_filter_matches(filter, path_of_text("a\\\\b")));
 }
 
 TEST(include_filter, splits_into_one_alternative_per_bar) {

@@ -82,15 +82,20 @@ std::string error_line(const std::string& quoted_text, const std::string& messag
     return line;
 }
 
-// The error line for a path: every backslash (the separator on Windows) and double quote in it
-// escaped with a backslash.
-std::string error_line(const fs::path& path, const std::string& message = not_matroska) {
-    std::string quoted;
+// A path's text with every backslash (the separator on Windows) and double quote escaped.
+std::string escaped(const fs::path& path) {
+    std::string text;
     for (const char c : text_of_path(path)) {
-        if (c == '\\' || c == '"') quoted += '\\';
-        quoted += c;
+        if (c == '\\' || c == '"') text += '\\';
+        text += c;
     }
-    return error_line(quoted, message);
+    return text;
+}
+
+// The error line for a path as the walk spells it: with the system's own separators.
+std::string error_line(const fs::path& path, const std::string& message = not_matroska) {
+    fs::path walked = path;
+    return error_line(escaped(walked.make_preferred()), message);
 }
 
 // A walk failure's line: libstdc++'s filesystem_error text with the path as the system spells it.
@@ -192,7 +197,7 @@ TEST(file_collection, entries_keep_the_operand_spelling) {
     temporary_folder root;
     write_bad(root / "dir/a.mkv");
     const run_output output = run_loop({(root / "dir").string() + "/"}, walk());
-    EXPECT_EQ(output.err, error_line(fs::path(root.path().string() + "/dir/a.mkv")));
+    EXPECT_EQ(output.err, error_line(escaped(root / "dir") + "/a.mkv"));
 }
 
 // Names show only the final component; error lines show the whole path, quoted.

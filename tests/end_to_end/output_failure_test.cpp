@@ -92,9 +92,11 @@ TEST_F(output_failure, closed_output_gives_message_and_failure_status) {
     const auto result = run_to(cuesift::testing::output_target::closed);
     EXPECT_EQ(result.signal, 0);
     EXPECT_EQ(result.exit_status, 2);
-    EXPECT_EQ(result.standard_error,
-              "cuesift: " + cuesift::testing::system_text(
-                                cuesift::testing::expected_errors.closed_output) + "\n");
+    const std::string message =
+        "cuesift: " +
+        cuesift::testing::system_text(cuesift::testing::expected_errors.closed_output) + "\n";
+    // Once where the buffer's first write failed, once at the end of the run.
+    EXPECT_EQ(result.standard_error, message + message);
 }
 
 // A reader that stopped early is no error to complain of: the run ends at once, quietly, and

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "driver/small_matroska.hpp"
+#include "support/platform.hpp"
 
 namespace cuesift {
 namespace {
@@ -151,9 +152,9 @@ TEST(search_file, files_that_cannot_be_searched_throw) {
         return "no failure";
     };
     EXPECT_EQ(failure_of(folder / "missing.mkv"),
-              std::error_code(ENOENT, std::system_category()).message());
+              testing::system_text(testing::expected_errors.no_such_file));
     EXPECT_EQ(failure_of(folder / "folder.mkv"),
-              std::error_code(EISDIR, std::system_category()).message());
+              testing::system_text(testing::expected_errors.directory_opened));
     EXPECT_EQ(failure_of(folder / "text.mkv"), "Not a matroska file!");
     EXPECT_NE(failure_of(folder / "empty.mkv"), "no failure");
     EXPECT_EQ(failure_of(""), std::error_code(EINVAL, std::generic_category()).message());

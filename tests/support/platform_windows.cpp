@@ -47,9 +47,14 @@ bool native_file_is_open(matroska::mapped_file::native_handle handle) {
     return ::GetHandleInformation(handle_of(handle), &flags) != 0;
 }
 
+// Every handle value that names an open handle, probed one by one: Wine does not answer
+// GetProcessHandleCount. Handles are multiples of four, and a test process has few.
 std::size_t open_handle_count() {
-    DWORD count = 0;
-    ::GetProcessHandleCount(::GetCurrentProcess(), &count);
+    std::size_t count = 0;
+    for (std::uintptr_t value = 4; value < 0x10000; value += 4) {
+        DWORD flags = 0;
+        if (::GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags)) ++count;
+    }
     return count;
 }
 
