@@ -248,9 +248,9 @@ TEST(file_collection, directory_without_recursion_is_searched_as_a_file) {
     write_bad(root / "dir/inside.mkv");
     run_settings settings;
     settings.show_file_names = true;
-    const run_output output = run_loop({root / "dir", root / "dir/inside.mkv"}, settings);
+    const run_output output = run_loop({root / "dir", root / "dir" / "inside.mkv"}, settings);
     EXPECT_EQ(output.err, error_line(root / "dir", system_text(expected_errors.directory_opened)) +
-                              error_line(root / "dir/inside.mkv"));
+                              error_line(root / "dir" / "inside.mkv"));
 }
 
 // A count is written for every file, failed ones included, with the matches found before.
