@@ -42,7 +42,6 @@ std::error_code error_of(const fs::path& path) {
 
 TEST_F(mapped_file_test, failures_carry_the_system_error_and_leave_nothing_open) {
     const fs::path empty_file = write("empty.mkv", "");
-    const std::size_t before = open_handle_count();
     struct {
         const char* name;
         fs::path path;
@@ -54,9 +53,16 @@ TEST_F(mapped_file_test, failures_carry_the_system_error_and_leave_nothing_open)
         {"directory", folder_.path(), {expected_errors.directory_opened, std::system_category()}},
         {"zero_bytes", empty_file, {expected_errors.empty_mapping, std::system_category()}},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(error_of(c.path), c.expected) << c.name;
-    }
+    const auto fail_each = [&] {
+        for (const auto& c : cases) {
+            EXPECT_EQ(error_of(c.path), c.expected) << c.name;
+        }
+    };
+    // The first failures may load what describes them (the system's message texts, under Wine
+    // with handles of its own); from then on a failure leaves nothing open.
+    fail_each();
+    const std::size_t before = open_handle_count();
+    fail_each();
     EXPECT_EQ(open_handle_count(), before);
 }
 
