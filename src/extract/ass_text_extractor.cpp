@@ -6,7 +6,7 @@
 
 namespace cuesift {
 
-std::string ass_text_extractor::extract(matroska::byte_span payload) const {
+std::string ass_text_extractor::codec_text(matroska::byte_span payload) const {
     std::string text(payload.chars());
     std::optional<regex_span> event_text = ass_event_pattern().find(text, 0, 1);
     if (!event_text) return text;
