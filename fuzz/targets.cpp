@@ -101,7 +101,7 @@ void check_include_filter(std::string_view value, std::string_view name) {
         const std::filesystem::path entry{std::string(name)};
         const bool included = include_filter_matches(filter, entry);
         if (value.find('|') == std::string_view::npos && !value.empty()) {
-            require(included == wildcard_matches(value, entry.filename().string()),
+            require(included == wildcard_matches(value, entry.filename().string(), false),
                     "the engine and the plain wildcard matching agree");
         }
         if (is_plain_name(value)) {

@@ -6,8 +6,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -206,6 +208,34 @@ TEST_F(golden, recursive_without_operands_walks_the_working_directory) {
     EXPECT_EQ(result.standard_output, "Found 1 matches.\n");
     EXPECT_EQ(result.standard_error, "");
     EXPECT_EQ(result.exit_status, 0);
+}
+
+// Without --include, .mkv, .mks and .webm are walked in any letter case; a value given keeps its
+// letter case, even the default's own text.
+TEST_F(golden, recursive_default_include_ignores_letter_case) {
+    temporary_folder tree;
+    fs::create_directories(tree / "season");
+    fs::copy_file(data / "long_times.mkv", tree / "season/EP01.MKV");
+    fs::copy_file(data / "mkvmerge_webvtt.mkv", tree / "season/ep01.en.mks");
+    fs::copy_file(data / "long_times.mkv", tree / "season/notes.txt");
+    const auto sorted_output = [&](const std::vector<std::string>& arguments) {
+        const program_result result = run_program(binary, arguments, tree.path());
+        EXPECT_EQ(result.standard_error, "");
+        EXPECT_EQ(result.exit_status, 0);
+        // One level: the order inside it is the system's listing order.
+        std::vector<std::string> lines;
+        std::istringstream in(result.standard_output);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    EXPECT_EQ(sorted_output({"-r", "-i", "hello", "season"}),
+              (std::vector<std::string>{
+                  "EP01.MKV:00:00:01.000:First words: hello.",
+                  "EP01.MKV:25:00:00.250:A day and an hour later, hello again.",
+                  "ep01.en.mks:02:03:04.005:Hello from the night shift."}));
+    EXPECT_EQ(sorted_output({"--include", "*.mkv|*.mks|*.webm", "-r", "-i", "hello", "season"}),
+              (std::vector<std::string>{"ep01.en.mks:02:03:04.005:Hello from the night shift."}));
 }
 
 // A block naming no track: what came before it is printed, then the error line; the run goes on.
