@@ -6,9 +6,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -61,7 +63,8 @@ run_output run_loop(std::vector<fs::path> operands, run_settings settings,
     return result;
 }
 
-run_settings walk(std::string include = "*.mkv|*.webm") {
+// A recursive run; without a value, --include was not given and the default applies.
+run_settings walk(std::optional<std::string> include = std::nullopt) {
     run_settings settings;
     settings.show_file_names = true;
     settings.recursive = true;
@@ -154,7 +157,6 @@ TEST(file_collection, include_filter_applies_to_walked_files_only) {
     temporary_folder root;
     write_bad(root / "notes.txt");
     write_bad(root / "walked/skipped.txt");
-    write_bad(root / "walked/Upper.MKV");
     write_bad(root / "walked/taken.mkv");
     write_bad(root / "walked/dir.txt/inner.mkv");
     const run_output output = run_loop({root / "notes.txt", root / "walked"}, walk());
@@ -165,6 +167,34 @@ TEST(file_collection, include_filter_applies_to_walked_files_only) {
     EXPECT_EQ(run_loop({root / "walked"}, walk("")).err, "");
     EXPECT_EQ(run_loop({root / "walked"}, walk("*.txt")).err,
               error_line(root / "walked/skipped.txt"));
+}
+
+// The default takes .mkv, .mks and .webm in any letter case; a value given, even the default's
+// own text, is matched in its own letter case.
+TEST(file_collection, default_include_ignores_letter_case_a_given_value_does_not) {
+    temporary_folder root;
+    for (const char* name : {"EP01.MKV", "ep02.mkv", "subs.mks", "Clip.WebM", "notes.txt"}) {
+        write_bad(root / "walked" / name);
+    }
+    const auto walked_lines = [&](std::optional<std::string> include) {
+        std::vector<std::string> lines = lines_of(run_loop({root / "walked"}, walk(include)).err);
+        std::sort(lines.begin(), lines.end());  // one level: the listing order is the system's
+        return lines;
+    };
+    const auto lines_for = [&](std::initializer_list<const char*> names) {
+        std::vector<std::string> lines;
+        for (const char* name : names) {
+            std::string line = error_line(root / "walked" / name);
+            line.pop_back();
+            lines.push_back(line);
+        }
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    EXPECT_EQ(walked_lines(std::nullopt),
+              lines_for({"EP01.MKV", "ep02.mkv", "subs.mks", "Clip.WebM"}));
+    EXPECT_EQ(walked_lines("*.mkv|*.mks|*.webm"), lines_for({"ep02.mkv", "subs.mks"}));
+    EXPECT_EQ(walked_lines("*.MKV"), lines_for({"EP01.MKV"}));
 }
 
 TEST(file_collection, empty_directory_prints_nothing) {

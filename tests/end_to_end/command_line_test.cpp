@@ -61,7 +61,7 @@ TEST(command_line_help, lists_every_argument_with_its_text_in_declared_order) {
         "-r,--recursive",
         "For each directory operand, read and process all files in that directory, recursively. "
         "Note that if no file operand is given, cuesift searches the working directory.",
-        "--include", "*.mkv|*.webm",
+        "--include", "*.mkv|*.mks|*.webm",
         "In recursive mode, specifies filenames that will be included. You may use * as a wildcard "
         "and | to separate multiple options."};
     const std::string& help = help_text();
@@ -215,7 +215,7 @@ struct parse_case {
     std::optional<std::vector<std::string>> files;
     bool ignore_case;
     bool regexp;
-    std::string include;
+    std::optional<std::string> include;  // absent when not given: the default filter applies
 };
 
 void PrintTo(const parse_case& c, std::ostream* out) { *out << c.name; }
@@ -238,7 +238,7 @@ TEST_P(command_line_values, split_pattern_options_and_files) {
 }
 
 using words = std::vector<std::string>;
-const std::string default_include = "*.mkv|*.webm";
+const std::optional<std::string> default_include;
 
 INSTANTIATE_TEST_SUITE_P(
     arguments, command_line_values,
@@ -250,6 +250,8 @@ INSTANTIATE_TEST_SUITE_P(
         parse_case{"no_file_is_absent", {"-r", "hello"}, "hello", std::nullopt, false, false, default_include},
         parse_case{"include_separate_value", {"--include", "*.txt", "p", "d"}, "p", words{"d"}, false, false, "*.txt"},
         parse_case{"include_joined_value", {"p", "--include=*.srt", "d"}, "p", words{"d"}, false, false, "*.srt"},
+        parse_case{"include_given_as_the_default_text", {"--include", "*.mkv|*.mks|*.webm", "p", "d"}, "p", words{"d"}, false, false, "*.mkv|*.mks|*.webm"},
+        parse_case{"include_given_empty", {"--include", "", "p", "d"}, "p", words{"d"}, false, false, ""},
         parse_case{"include_after_file_is_file", {"p", "d", "--include", "x"}, "p", words{"d", "--include", "x"}, false, false, default_include},
         parse_case{"double_dash_before_dash_pattern", {"--", "-x", "a"}, "-x", words{"a"}, false, false, default_include},
         parse_case{"double_dash_after_file_is_file", {"p", "a", "--", "b"}, "p", words{"a", "--", "b"}, false, false, default_include},

@@ -6,8 +6,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -68,10 +70,11 @@ const golden_case golden_cases[] = {
      {"HELLO", "mkvmerge_all_text.mkv"},
      "00:00:03.500:HELLO?\n",
      ""},
-    {"ignore_case_takes_every_spelling_from_srt_and_ass_tracks",
+    {"ignore_case_takes_every_spelling_from_srt_ass_and_webvtt_tracks",
      {"--ignore-case", "hello", "mkvmerge_all_text.mkv"},
      "00:00:00.500:Hello there!\n"
      "00:00:00.700:Hello, hello, hello!\n"
+     "00:00:01.000:Hello from the track nobody searches.\n"
      "00:00:03.500:HELLO?\n"
      "01:02:03.004:Well, hello again, an hour later.\n",
      ""},
@@ -87,6 +90,30 @@ const golden_case golden_cases[] = {
      "ffmpeg_srt.mkv:00:00:00.500:Hello, is this the ferry?\n"
      "ffmpeg_srt.mkv:00:00:00.600:Hello, ferry!\n"
      "ffmpeg_srt.mkv:00:00:01.600:HELLO\n",
+     ""},
+    {"webm_webvtt_shows_cue_text_without_identifiers_or_settings",
+     {"", "ffmpeg_webvtt_settings.webm", "ffmpeg_webvtt.webm"},
+     "ffmpeg_webvtt_settings.webm:00:00:00.500:Tickets, please.\n"
+     "ffmpeg_webvtt_settings.webm:00:00:00.600:[door creaks]\n"
+     "ffmpeg_webvtt_settings.webm:00:00:01.500:No settings are shown, only words.\n"
+     "ffmpeg_webvtt_settings.webm:00:00:02.500:Goodbye, platform nine.\n"
+     "ffmpeg_webvtt_settings.webm:00:00:02.600:[train whistle]\n"
+     "ffmpeg_webvtt.webm:00:00:00.500:Hello Alice.\n"
+     "ffmpeg_webvtt.webm:00:00:01.500:Oh, hello, Bob. Long time no see.\n"
+     "ffmpeg_webvtt.webm:00:00:02.500:HELLO? Can you hear me?\n"
+     "ffmpeg_webvtt.webm:00:00:03.500:Meet me at 10:45 on platform 9.\n"
+     "ffmpeg_webvtt.webm:01:02:03.004:hello from an hour later\n",
+     ""},
+    {"cue_identifiers_and_settings_never_match",
+     {"-c", "-e", "-i", "position|align|line:|size:|intro-1|outro-2|caption-1|platform-1|greeting",
+      "ffmpeg_webvtt_settings.webm", "ffmpeg_webvtt.webm", "mkvmerge_webvtt.mkv"},
+     "Found 0 matches.\nFound 0 matches.\nFound 0 matches.\n",
+     ""},
+    {"matroska_webvtt_codec_is_searched",
+     {"", "mkvmerge_webvtt.mkv"},
+     "00:00:00.500:Tickets, please.\n"
+     "00:00:01.500:The last train leaves at midnight.\n"
+     "02:03:04.005:Hello from the night shift.\n",
      ""},
     {"missing_file_among_good_ones",
      {"-i", "hello", "samples/episode01.mkv", "missing.mkv", "samples/trailer.webm"},
@@ -124,7 +151,8 @@ protected:
     static void SetUpTestSuite() {
         folder_ = new temporary_folder;
         for (const char* name : {"long_times.mkv", "mkvmerge_all_text.mkv", "ffmpeg_srt.mkv",
-                                 "ffmpeg_webvtt.webm"}) {
+                                 "ffmpeg_webvtt.webm", "ffmpeg_webvtt_settings.webm",
+                                 "mkvmerge_webvtt.mkv"}) {
             fs::copy_file(data / name, *folder_ / name);
         }
         fs::create_directory(*folder_ / "samples");
@@ -180,6 +208,34 @@ TEST_F(golden, recursive_without_operands_walks_the_working_directory) {
     EXPECT_EQ(result.standard_output, "Found 1 matches.\n");
     EXPECT_EQ(result.standard_error, "");
     EXPECT_EQ(result.exit_status, 0);
+}
+
+// Without --include, .mkv, .mks and .webm are walked in any letter case; a value given keeps its
+// letter case, even the default's own text.
+TEST_F(golden, recursive_default_include_ignores_letter_case) {
+    temporary_folder tree;
+    fs::create_directories(tree / "season");
+    fs::copy_file(data / "long_times.mkv", tree / "season/EP01.MKV");
+    fs::copy_file(data / "mkvmerge_webvtt.mkv", tree / "season/ep01.en.mks");
+    fs::copy_file(data / "long_times.mkv", tree / "season/notes.txt");
+    const auto sorted_output = [&](const std::vector<std::string>& arguments) {
+        const program_result result = run_program(binary, arguments, tree.path());
+        EXPECT_EQ(result.standard_error, "");
+        EXPECT_EQ(result.exit_status, 0);
+        // One level: the order inside it is the system's listing order.
+        std::vector<std::string> lines;
+        std::istringstream in(result.standard_output);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    EXPECT_EQ(sorted_output({"-r", "-i", "hello", "season"}),
+              (std::vector<std::string>{
+                  "EP01.MKV:00:00:01.000:First words: hello.",
+                  "EP01.MKV:25:00:00.250:A day and an hour later, hello again.",
+                  "ep01.en.mks:02:03:04.005:Hello from the night shift."}));
+    EXPECT_EQ(sorted_output({"--include", "*.mkv|*.mks|*.webm", "-r", "-i", "hello", "season"}),
+              (std::vector<std::string>{"ep01.en.mks:02:03:04.005:Hello from the night shift."}));
 }
 
 // A block naming no track: what came before it is printed, then the error line; the run goes on.

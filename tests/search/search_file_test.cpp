@@ -70,22 +70,23 @@ struct search_run {
 
 const std::filesystem::path test_data = CUESIFT_TEST_DATA;
 
-// Video, audio and the unsupported S_TEXT/WEBVTT track are skipped; the SRT and ASS cues are
-// searched in file order, each text asked once.
+// Video and audio are skipped; the SRT, ASS and WebVTT cues are searched in file order, each text
+// asked once.
 TEST(search_file, searches_supported_subtitle_tracks_in_file_order) {
     search_run run("ello");
     run.search(test_data / "mkvmerge_all_text.mkv");
 
     EXPECT_EQ(run.matcher.asked,
               (std::vector<std::string>{
-                  "Hello there!", "Hello, hello, hello!", "Is anybody home?",
-                  "First line Second line, after the break",
+                  "Hello there!", "Hello, hello, hello!", "Hello from the track nobody searches.",
+                  "Is anybody home?", "First line Second line, after the break",
                   "- Who's asking? - A friend from the caf\xc3\xa9, d\xc3\xa9j\xc3\xa0 vu.", "EXIT",
                   "HELLO?", "Call 555-0199 before midnight.", "Room 42, floor 7.",
                   "Well, hello again, an hour later."}));
     EXPECT_EQ(run.action.seen,
               (std::vector<seen_match>{{3, 500, "Hello there!", 1, 4},
                                        {4, 700, "Hello, hello, hello!", 1, 4},
+                                       {5, 1'000, "Hello from the track nobody searches.", 1, 4},
                                        {3, 3'723'004, "Well, hello again, an hour later.", 7, 4}}));
 }
 
