@@ -13,16 +13,18 @@
 #include <system_error>
 #include <vector>
 
-#include "driver/small_matroska.hpp"
 #include "output/capture_output.hpp"
 #include "output/count_action.hpp"
 #include "output/print_action.hpp"
 #include "search/plain_matcher.hpp"
+#include "support/matroska_builder.hpp"
+#include "support/temporary_folder.hpp"
 
 namespace cuesift {
 namespace {
 
 namespace fs = std::filesystem;
+using matroska_builder::small_matroska;
 using testing::temporary_folder;
 using testing::write_file;
 
@@ -227,8 +229,8 @@ TEST(file_collection, count_for_every_file) {
     temporary_folder root;
     write_bad(root / "bad.mkv");
     write_file(root / "stray.mkv",
-               testing::small_matroska({{1, "S_TEXT/UTF8"}}, 0,
-                                       {{1, 0, "hello"}, {1, 1, "HELLO"}, {9, 2, "hello"}}));
+               small_matroska({{1, "S_TEXT/UTF8"}}, 0,
+                              {{1, 0, "hello"}, {1, 1, "HELLO"}, {9, 2, "hello"}}));
     const run_output output = run_loop(
         {test_data / "long_times.mkv", root / "bad.mkv", root / "stray.mkv"}, walk(), "hello", true);
     EXPECT_EQ(output.out, "Found 2 matches.\nFound 0 matches.\nFound 2 matches.\n");

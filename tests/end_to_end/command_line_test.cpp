@@ -1,40 +1,24 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>  // mkdtemp
 
 #include <filesystem>
 #include <ostream>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "support/run_program.hpp"
+#include "support/temporary_folder.hpp"
 
 namespace cuesift {
 namespace {
 
 using testing::program_result;
 using testing::run_program;
+using testing::temporary_folder;
 
 program_result run_cuesift(const std::vector<std::string>& arguments,
                            const std::filesystem::path& directory = {}) {
     return run_program(CUESIFT_BINARY, arguments, directory);
 }
-
-// An empty folder of its own for a test that names files that must not exist.
-class scratch_folder {
-public:
-    scratch_folder() {
-        std::string name =
-            (std::filesystem::temp_directory_path() / "cuesift_command_line_XXXXXX").string();
-        if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = name;
-    }
-    ~scratch_folder() { std::filesystem::remove_all(path_); }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 const std::string& help_text() {
     static const std::string text = run_cuesift({"--help"}).standard_output;
@@ -117,7 +101,7 @@ void PrintTo(const rejected_case& c, std::ostream* out) { *out << c.name; }
 class command_line_rejected : public ::testing::TestWithParam<rejected_case> {};
 
 TEST_P(command_line_rejected, prints_message_and_help_on_standard_error) {
-    scratch_folder folder;
+    temporary_folder folder;
     const program_result result = run_cuesift(GetParam().arguments, folder.path());
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(result.standard_output, "");
@@ -141,7 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(command_line_operands, missing_without_recursive_is_reported_before_the_pattern) {
-    scratch_folder folder;
+    temporary_folder folder;
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"hello"}, std::vector<std::string>{"-e", "(", "-c"}}) {
         const program_result result = run_cuesift(arguments, folder.path());
@@ -153,7 +137,7 @@ TEST(command_line_operands, missing_without_recursive_is_reported_before_the_pat
 }
 
 TEST(command_line_pattern, regexp_that_does_not_compile_stops_before_any_file) {
-    scratch_folder folder;
+    temporary_folder folder;
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"-e", "(", "missing.mkv"},
           std::vector<std::string>{"--regexp", "-r", "a[", "missing.mkv", "other.mkv"},
@@ -171,7 +155,7 @@ TEST(command_line_pattern, regexp_that_does_not_compile_stops_before_any_file) {
 }
 
 TEST(command_line_pattern, plain_pattern_never_fails_to_compile) {
-    scratch_folder folder;
+    temporary_folder folder;
     const program_result result = run_cuesift({"(", "missing.mkv"}, folder.path());
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(result.standard_error.find("Failed to compile pattern"), std::string::npos);
@@ -179,7 +163,7 @@ TEST(command_line_pattern, plain_pattern_never_fails_to_compile) {
 
 // Words after the first file are files: here -e is one, so "(" stays a literal pattern.
 TEST(command_line_operands, options_after_first_file_are_files) {
-    scratch_folder folder;
+    temporary_folder folder;
     const program_result result = run_cuesift({"(", "a.mkv", "-e", "--help"}, folder.path());
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(result.standard_output, "");
@@ -192,7 +176,7 @@ TEST(command_line_operands, options_after_first_file_are_files) {
 // Under --recursive the working directory is asked for before the pattern is compiled, and a
 // walk that cannot start ends the run with status 2.
 TEST(command_line_operands, lost_working_directory_ends_with_status_2_before_the_pattern) {
-    scratch_folder folder;
+    temporary_folder folder;
     const std::filesystem::path gone = folder.path() / "gone";
     std::filesystem::create_directory(gone);
     const program_result result =

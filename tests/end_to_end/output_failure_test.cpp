@@ -3,70 +3,48 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "matroska/element_ids.hpp"
-#include "support/ebml_writer.hpp"
+#include "support/matroska_builder.hpp"
 #include "support/run_program.hpp"
+#include "support/temporary_folder.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
-using namespace ebml_writer;
-using namespace matroska;
-using ebml_writer::element;
+using namespace matroska_builder;
+using cuesift::testing::temporary_folder;
 
 // Many matching subtitles: their lines are far more than a pipe and the output buffer hold.
 constexpr int subtitle_count = 20000;
 
 bytes many_subtitles() {
     bytes blocks;
-    for (int i = 0; i < subtitle_count; ++i) {
-        append_all(blocks, element(simple_block_id, cat(raw({0x81, 0, 0, 0x80}),
-                                                        bytes{'m', 'a', 't', 'c', 'h', ' ', 'm', 'e'})));
-    }
-    return cat(element(ebml_id, string_element(doc_type_id, "matroska")),
-               element(segment_id,
-                       element(info_id, string_element(muxing_app_id, "m"),
-                               string_element(writing_app_id, "w")),
-                       element(tracks_id, element(track_entry_id, uint_element(track_number_id, 1),
-                                                  uint_element(track_uid_id, 1),
-                                                  uint_element(track_type_id, 0x11),
-                                                  string_element(codec_id_id, "S_TEXT/UTF8"))),
-                       element(cluster_id, uint_element(timestamp_id, 0), blocks)));
+    for (int i = 0; i < subtitle_count; ++i) ebml_writer::append_all(blocks, subtitle("match me"));
+    return file_of(segment_info(), srt_tracks(), cluster(0, blocks));
 }
 
 class output_failure : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        directory_ = new fs::path(fs::temp_directory_path() /
-                                  ("cuesift_output_failure_" + std::to_string(::getpid())));
-        fs::create_directories(*directory_);
-        const bytes file = many_subtitles();
-        std::ofstream(*directory_ / "many.mkv", std::ios::binary)
-            .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        folder_ = new temporary_folder;
+        cuesift::testing::write_file(*folder_ / "many.mkv", many_subtitles());
     }
     static void TearDownTestSuite() {
-        fs::remove_all(*directory_);
-        delete directory_;
+        delete folder_;
+        folder_ = nullptr;
     }
 
     // Runs cuesift on the file through bash, with `redirection` standing after the command.
     static cuesift::testing::program_result run_with(const std::string& redirection) {
         return cuesift::testing::run_program(
             "/bin/bash", {"-c", "\"$0\" match \"$1\" " + redirection, CUESIFT_BINARY,
-                          (*directory_ / "many.mkv").string()});
+                          (*folder_ / "many.mkv").string()});
     }
 
-    static fs::path* directory_;
+    static temporary_folder* folder_;
 };
 
-fs::path* output_failure::directory_ = nullptr;
+temporary_folder* output_failure::folder_ = nullptr;
 
 TEST_F(output_failure, normal_run_prints_every_match) {
     const auto result = run_with("| wc -l");

@@ -12,8 +12,9 @@
 #include <system_error>
 #include <vector>
 
-#include "driver/small_matroska.hpp"
+#include "support/matroska_builder.hpp"
 #include "support/run_program.hpp"
+#include "support/temporary_folder.hpp"
 
 namespace cuesift {
 namespace {
@@ -21,7 +22,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing::program_result;
 using testing::run_program;
+using matroska_builder::small_matroska;
 using testing::temporary_folder;
+using testing::write_file;
 
 const fs::path binary = CUESIFT_BINARY;
 const fs::path data = CUESIFT_TEST_DATA;
@@ -185,11 +188,10 @@ TEST_F(golden, recursive_without_operands_walks_the_working_directory) {
 // A block naming no track: what came before it is printed, then the error line; the run goes on.
 TEST_F(golden, block_naming_no_track_gives_partial_output_then_the_error) {
     temporary_folder folder;
-    testing::write_file(folder / "stray.mkv",
-                        testing::small_matroska({{1, "S_TEXT/UTF8"}}, 61'000,
-                                                {{1, 0, "hello one"},
-                                                 {9, 500, "hello stray"},
-                                                 {1, 900, "hello two"}}));
+    write_file(folder / "stray.mkv", small_matroska({{1, "S_TEXT/UTF8"}}, 61'000,
+                                                    {{1, 0, "hello one"},
+                                                     {9, 500, "hello stray"},
+                                                     {1, 900, "hello two"}}));
     const program_result printed = run_program(binary, {"hello", "stray.mkv"}, folder.path());
     EXPECT_EQ(printed.standard_output, "00:01:01.000:hello one\n");
     EXPECT_EQ(printed.standard_error, "Error: Tried to construct frame with invalid track\n");
