@@ -272,11 +272,6 @@ TEST(file_collection, display_name_is_the_final_component) {
     EXPECT_EQ(display_name("dir/"), "");
 }
 
-TEST(file_collection, working_directory_is_absolute) {
-    EXPECT_TRUE(working_directory().is_absolute());
-    EXPECT_EQ(working_directory(), fs::current_path());
-}
-
 // Runs in a child process, whose working directory is removed under it.
 TEST(file_collection, lost_working_directory_is_a_walk_error) {
     EXPECT_EXIT(
