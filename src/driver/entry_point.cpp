@@ -81,6 +81,9 @@ int run(int argc, char** argv) {
     int status = 0;
     try {
         search_operands(std::move(operands), *run_matcher, *run_action, settings);
+    } catch (const output_error& error) {
+        // Nothing more can leave, and flushing would only report the same failure again.
+        return report_run_failure(error);
     } catch (const std::system_error& error) {
         status = report_run_failure(error);
     }

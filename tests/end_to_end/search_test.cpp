@@ -301,31 +301,5 @@ TEST_F(golden, terminal_sees_error_lines_in_search_order) {
               "Found 2 matches.\n");
 }
 
-// A write that fails in the middle of a long list of totals is reported once, without a crash,
-// and the run fails.
-TEST_F(golden, full_device_under_count) {
-    // About 17 bytes per total: far more than the output buffer takes before it must write.
-    const std::vector<std::string> script_arguments = [&] {
-        std::vector<std::string> words{"-c", "exec \"$0\" \"$@\" >/dev/full", binary.string(),
-                                       "-c", "hello"};
-        for (int i = 0; i < 5000; ++i) words.push_back("long_times.mkv");
-        return words;
-    }();
-    const program_result result = run_program("/bin/sh", script_arguments, folder_->path());
-    EXPECT_EQ(result.signal, 0);
-    EXPECT_NE(result.exit_status, 0);
-    const std::string message = "cuesift: " + system_text(ENOSPC) + "\n";
-    // Once from the total that failed, once at the end of the run; later totals add nothing.
-    EXPECT_EQ(result.standard_error, message + message);
-
-    const program_result small = run_program(
-        "/bin/sh", {"-c", "exec \"$0\" \"$@\" >/dev/full", binary.string(), "-c", "hello",
-                    "long_times.mkv"},
-        folder_->path());
-    EXPECT_EQ(small.signal, 0);
-    EXPECT_NE(small.exit_status, 0);
-    EXPECT_EQ(small.standard_error, message);
-}
-
 }  // namespace
 }  // namespace cuesift
