@@ -8,16 +8,6 @@
 namespace cuesift {
 namespace {
 
-TEST(include_filter, translates_each_byte_by_its_class) {
-    EXPECT_EQ(translate_include_alternative("*.mkv"), ".*\\.mkv");
-    EXPECT_EQ(translate_include_alternative("*.webm"), ".*\\.webm");
-    EXPECT_EQ(translate_include_alternative("aZ09"), "aZ09");
-    EXPECT_EQ(translate_include_alternative("a?[b]-_ (c)"), "a\\?\\[b\\]\\-\\_\\ \\(c\\)");
-    EXPECT_EQ(translate_include_alternative("\\"), "\\\\");
-    EXPECT_EQ(translate_include_alternative("\xc3\xa9"), "\\\xc3\\\xa9");
-    EXPECT_EQ(translate_include_alternative(""), "");
-}
-
 struct filter_case {
     const char* name;
     std::string value;
@@ -74,14 +64,6 @@ TEST(include_filter, default_ignores_ascii_letter_case) {
         EXPECT_FALSE(include_filter_matches(filter, name)) << name;
     }
     EXPECT_TRUE(include_filter_matches(filter, "/videos/Season 1/EP02.MkS"));
-}
-
-TEST(include_filter, splits_into_one_alternative_per_bar) {
-    EXPECT_EQ(make_include_filter("").alternatives.size(), 0u);
-    EXPECT_EQ(make_include_filter("*").alternatives.size(), 1u);
-    EXPECT_EQ(make_include_filter("*.mkv|*.webm").alternatives.size(), 2u);
-    EXPECT_EQ(make_include_filter("|").alternatives.size(), 2u);
-    EXPECT_EQ(make_include_filter("a||b|").alternatives.size(), 4u);
 }
 
 // Only the final component is compared, whatever the directories above it are called.

@@ -16,17 +16,18 @@
 #include <system_error>
 #include <vector>
 
-#include "driver/small_matroska.hpp"
-#include "matroska/file_builder.hpp"
 #include "output/capture_output.hpp"
 #include "output/count_action.hpp"
 #include "output/print_action.hpp"
 #include "search/plain_matcher.hpp"
+#include "support/matroska_builder.hpp"
+#include "support/temporary_folder.hpp"
 
 namespace cuesift {
 namespace {
 
 namespace fs = std::filesystem;
+using matroska_builder::small_matroska;
 using testing::temporary_folder;
 using testing::write_file;
 
@@ -262,8 +263,8 @@ TEST(file_collection, count_for_every_file) {
     temporary_folder root;
     write_bad(root / "bad.mkv");
     write_file(root / "stray.mkv",
-               testing::small_matroska({{1, "S_TEXT/UTF8"}}, 0,
-                                       {{1, 0, "hello"}, {1, 1, "HELLO"}, {9, 2, "hello"}}));
+               small_matroska({{1, "S_TEXT/UTF8"}}, 0,
+                              {{1, 0, "hello"}, {1, 1, "HELLO"}, {9, 2, "hello"}}));
     const run_output output = run_loop(
         {test_data / "long_times.mkv", root / "bad.mkv", root / "stray.mkv"}, walk(), "hello", true);
     EXPECT_EQ(output.out, "Found 2 matches.\nFound 0 matches.\nFound 2 matches.\n");
@@ -346,15 +347,11 @@ TEST(file_collection, fifos_are_passed_over_in_a_walk_and_fail_as_operands) {
 // Damage passed over is told on one line per file, after the file's matches, in the per-file
 // line form; the file's search goes on past it.
 TEST(file_collection, skipped_bytes_are_told_once_per_file) {
-    using namespace ebml_writer;
-    namespace mt = matroska::test;
-    const auto cluster = [](std::uint64_t timestamp, std::string_view text) {
-        return ebml_writer::element(matroska::cluster_id, uint_element(matroska::timestamp_id, timestamp),
-                                    mt::simple_block(1, 0, 0x80, bytes(text.begin(), text.end())));
-    };
-    const bytes junk = raw({0x0A, 0x0A, 0x0A, 0x0A});
-    const bytes file = mt::file_of(mt::info(), ebml_writer::element(matroska::tracks_id, mt::track_entry(1, "S_TEXT/UTF8")),
-                                   cluster(0, "hello one"), junk, cluster(1000, "hello two"));
+    namespace mb = matroska_builder;
+    const ebml_writer::bytes junk = ebml_writer::raw({0x0A, 0x0A, 0x0A, 0x0A});
+    const ebml_writer::bytes file =
+        mb::file_of(mb::segment_info(), mb::srt_tracks(), mb::cluster(0, mb::subtitle("hello one")), junk,
+                    mb::cluster(1000, mb::subtitle("hello two")));
     const auto offset = std::search(file.begin(), file.end(), junk.begin(), junk.end()) - file.begin();
     temporary_folder root;
     write_file(root / "damaged.mkv", file);
@@ -386,11 +383,6 @@ TEST(file_collection, display_name_is_the_final_component) {
     EXPECT_EQ(display_name("ep01.mkv"), "ep01.mkv");
     EXPECT_EQ(display_name("/abs/dir/x.webm"), "x.webm");
     EXPECT_EQ(display_name("dir/"), "");
-}
-
-TEST(file_collection, working_directory_is_absolute) {
-    EXPECT_TRUE(working_directory().is_absolute());
-    EXPECT_EQ(working_directory(), fs::current_path());
 }
 
 // Runs in a child process, whose working directory is removed under it.

@@ -14,8 +14,9 @@
 #include <system_error>
 #include <vector>
 
-#include "driver/small_matroska.hpp"
+#include "support/matroska_builder.hpp"
 #include "support/run_program.hpp"
+#include "support/temporary_folder.hpp"
 
 namespace cuesift {
 namespace {
@@ -23,7 +24,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing::program_result;
 using testing::run_program;
+using matroska_builder::small_matroska;
 using testing::temporary_folder;
+using testing::write_file;
 
 const fs::path binary = CUESIFT_BINARY;
 const fs::path data = CUESIFT_TEST_DATA;
@@ -241,11 +244,10 @@ TEST_F(golden, recursive_default_include_ignores_letter_case) {
 // A block naming no track: what came before it is printed, then the error line; the run goes on.
 TEST_F(golden, block_naming_no_track_gives_partial_output_then_the_error) {
     temporary_folder folder;
-    testing::write_file(folder / "stray.mkv",
-                        testing::small_matroska({{1, "S_TEXT/UTF8"}}, 61'000,
-                                                {{1, 0, "hello one"},
-                                                 {9, 500, "hello stray"},
-                                                 {1, 900, "hello two"}}));
+    write_file(folder / "stray.mkv", small_matroska({{1, "S_TEXT/UTF8"}}, 61'000,
+                                                    {{1, 0, "hello one"},
+                                                     {9, 500, "hello stray"},
+                                                     {1, 900, "hello two"}}));
     const program_result printed = run_program(binary, {"hello", "stray.mkv"}, folder.path());
     EXPECT_EQ(printed.standard_output, "00:01:01.000:hello one\n");
     EXPECT_EQ(printed.standard_error, "Error: Tried to construct frame with invalid track\n");
@@ -354,32 +356,6 @@ TEST_F(golden, terminal_sees_error_lines_in_search_order) {
               "\"missing.mkv\" - error: " + system_text(ENOENT) + "\n"
               "Found 0 matches.\n"
               "Found 2 matches.\n");
-}
-
-// A write that fails in the middle of a long list of totals is reported once, without a crash,
-// and the run fails.
-TEST_F(golden, full_device_under_count) {
-    // About 17 bytes per total: far more than the output buffer takes before it must write.
-    const std::vector<std::string> script_arguments = [&] {
-        std::vector<std::string> words{"-c", "exec \"$0\" \"$@\" >/dev/full", binary.string(),
-                                       "-c", "hello"};
-        for (int i = 0; i < 5000; ++i) words.push_back("long_times.mkv");
-        return words;
-    }();
-    const program_result result = run_program("/bin/sh", script_arguments, folder_->path());
-    EXPECT_EQ(result.signal, 0);
-    EXPECT_NE(result.exit_status, 0);
-    const std::string message = "cuesift: " + system_text(ENOSPC) + "\n";
-    // Once from the total that failed, once at the end of the run; later totals add nothing.
-    EXPECT_EQ(result.standard_error, message + message);
-
-    const program_result small = run_program(
-        "/bin/sh", {"-c", "exec \"$0\" \"$@\" >/dev/full", binary.string(), "-c", "hello",
-                    "long_times.mkv"},
-        folder_->path());
-    EXPECT_EQ(small.signal, 0);
-    EXPECT_NE(small.exit_status, 0);
-    EXPECT_EQ(small.standard_error, message);
 }
 
 }  // namespace

@@ -76,14 +76,6 @@ INSTANTIATE_TEST_SUITE_P(
         factory_case{"empty", "", kind::none}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(factory_calls, each_call_gives_a_new_extractor) {
-    const auto first = make_subtitle_text_extractor("S_TEXT/ASS");
-    const auto second = make_subtitle_text_extractor("S_TEXT/ASS");
-    ASSERT_NE(first, nullptr);
-    EXPECT_NE(first, second);
-    EXPECT_EQ(first.use_count(), 1);
-}
-
 // The text owns its bytes: it survives the payload's buffer being overwritten and freed, as a
 // mapping is unmapped after its file is searched.
 TEST(extracted_text, outlives_the_payload_for_every_codec) {

@@ -5,30 +5,23 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <fstream>
+#include <filesystem>
 #include <string>
 #include <system_error>
-#include <filesystem>
+
+#include "support/temporary_folder.hpp"
 
 namespace matroska {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A scratch folder of its own per test.
+// A folder of its own per test.
 class mapped_file_test : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("cuesift_mapped_file_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     fs::path write(const std::string& name, const std::string& content) {
         const fs::path path = folder_ / name;
-        std::ofstream(path, std::ios::binary) << content;
+        cuesift::testing::write_file(path, content);
         return path;
     }
 
@@ -38,7 +31,7 @@ protected:
                                                       fs::directory_iterator()));
     }
 
-    fs::path folder_;
+    cuesift::testing::temporary_folder folder_;
 };
 
 std::error_code error_of(const fs::path& path) {
@@ -61,7 +54,7 @@ TEST_F(mapped_file_test, failures_carry_the_system_error_and_leave_nothing_open)
     } const cases[] = {
         {"empty_path", fs::path(), std::make_error_code(std::errc::invalid_argument)},
         {"missing_file", folder_ / "missing.mkv", {ENOENT, std::system_category()}},
-        {"directory", folder_, {EISDIR, std::system_category()}},
+        {"directory", folder_.path(), {EISDIR, std::system_category()}},
         {"zero_bytes", empty_file, {EINVAL, std::system_category()}},
     };
     for (const auto& c : cases) {

@@ -8,12 +8,13 @@
 #include <system_error>
 #include <vector>
 
-#include "driver/small_matroska.hpp"
+#include "support/matroska_builder.hpp"
+#include "support/temporary_folder.hpp"
 
 namespace cuesift {
 namespace {
 
-using testing::small_matroska;
+using matroska_builder::small_matroska;
 using testing::temporary_folder;
 using testing::write_file;
 
