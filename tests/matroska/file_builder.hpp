@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -45,12 +46,44 @@ inline bytes info(std::string_view muxing_app = "mux", std::string_view writing_
                    string_element(writing_app_id, writing_app));
 }
 
-inline bytes track_entry(std::uint64_t number, std::string_view codec_id, std::uint64_t type = 0x11) {
+// A complete TrackEntry, then any more children.
+inline bytes track_entry(std::uint64_t number, std::string_view codec_id, std::uint64_t type = 0x11,
+                         const bytes& more = {}) {
     using namespace ebml_writer;
     using ebml_writer::element;
     return element(track_entry_id, uint_element(track_number_id, number),
                    uint_element(track_uid_id, 1000 + number), uint_element(track_type_id, type),
-                   string_element(codec_id_id, codec_id));
+                   string_element(codec_id_id, codec_id), more);
+}
+
+// One ContentEncoding: only the fields given are stored, the others take their defaults.
+struct encoding_fields {
+    std::optional<std::uint64_t> order{};
+    std::optional<std::uint64_t> scope{};
+    std::optional<std::uint64_t> type{};
+    std::optional<std::uint64_t> algorithm{};
+    std::optional<bytes> settings{};
+    bool encryption = false;  // a ContentEncryption instead of a ContentCompression
+};
+
+inline bytes content_encoding(const encoding_fields& fields) {
+    using namespace ebml_writer;
+    using ebml_writer::element;
+    const auto stored = [](std::uint32_t id, const std::optional<std::uint64_t>& value) {
+        return value ? uint_element(id, *value) : bytes{};
+    };
+    const bytes compression =
+        element(content_compression_id, stored(content_comp_algo_id, fields.algorithm),
+                fields.settings ? element(content_comp_settings_id, *fields.settings) : bytes{});
+    return element(content_encoding_id, stored(content_encoding_order_id, fields.order),
+                   stored(content_encoding_scope_id, fields.scope),
+                   stored(content_encoding_type_id, fields.type),
+                   fields.encryption ? element(content_encryption_id) : compression);
+}
+
+template <class... Encodings>
+bytes content_encodings(const Encodings&... encodings) {
+    return ebml_writer::element(content_encodings_id, content_encoding(encodings)...);
 }
 
 // A SimpleBlock: track number (one byte), timecode, flags, then the rest as given.
