@@ -18,6 +18,7 @@
 #include "fuzz/override_pattern_reference.hpp"
 #include "matroska/document.hpp"
 #include "matroska/frame_clock.hpp"
+#include "matroska/frame_decoder.hpp"
 #include "matroska/segment_walk.hpp"
 #include "search/plain_matcher.hpp"
 #include "search/regex_matcher.hpp"
@@ -227,12 +228,18 @@ void fuzz_document(const std::uint8_t* data, std::size_t size) {
         } catch (const std::exception&) {
         }
         std::unordered_map<std::uint64_t, std::shared_ptr<subtitle_text_extractor>> extractors;
+        // Every track's frames are decoded, whatever the codec, to reach the decoder more often.
+        std::unordered_map<std::uint64_t, matroska::track_decoding> decodings;
         try {
             for (const auto& track : document.tracks()) {
                 extractors.insert_or_assign(track.number, make_subtitle_text_extractor(track.codec_id));
+                if (auto decoding = matroska::decoding_for(track.encodings)) {
+                    decodings.insert_or_assign(track.number, std::move(*decoding));
+                }
             }
         } catch (const std::exception&) {
         }
+        matroska::frame_decoder decoder;
         matroska::frame_clock clock(document);
         matroska::segment_walk frames(document.segment_data());
         matroska::frame frame;
@@ -244,10 +251,19 @@ void fuzz_document(const std::uint8_t* data, std::size_t size) {
                 (void)clock.time_of(frame);
             } catch (const std::exception&) {
             }
+            matroska::byte_span payload = frame.payload;
+            if (const auto decoding = decodings.find(frame.track_number);
+                decoding != decodings.end()) {
+                try {
+                    payload = decoder.decode(decoding->second, frame.payload);
+                } catch (const std::exception&) {
+                    continue;
+                }
+            }
             const auto entry = extractors.find(frame.track_number);
             if (entry == extractors.end() || entry->second == nullptr) continue;
             try {
-                (void)document_matcher(false).match(entry->second->extract(frame.payload));
+                (void)document_matcher(false).match(entry->second->extract(payload));
             } catch (const std::exception&) {
             }
         }

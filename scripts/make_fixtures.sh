@@ -259,22 +259,36 @@ EOF
   -metadata:s:s:0 language=eng -metadata:s:s:1 language=eng -disposition:s:1 captions \
   "${ff_out[@]}" -f webm "$data/ffmpeg_webvtt_settings.webm"
 
-# --- tests/data/mkvmerge_zlib_text.mkv and its uncompressed twin ---------------------------------
+# --- tests/data/mkvmerge_zlib_text.mkv and its uncompressed twin --------------------------------
 
-# The same SRT and ASS tracks twice: zlib-compressed (ContentEncoding), and stored as they are.
-cat >"$work/packed.srt" <<'EOF'
+# The same SRT and ASS tracks, once with every frame zlib-compressed (as older mkvmerge versions
+# and other muxers store text subtitles by default) and once as plain text. The long cue
+# compresses to a tenth of its size.
+cat >"$work/zlib.srt" <<'EOF'
 1
 00:00:00,500 --> 00:00:01,400
-Squeezed words, still <i>readable</i>.
+Hello from a compressed track.
 
 2
 00:00:01,500 --> 00:00:02,400
-Packed tight,
-unpacked for you.
+<i>Squeezed</i>, then <b>inflated</b> again: café, naïve, déjà vu.
+
+3
+00:00:02,500 --> 00:00:03,400
+A long line: hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, the end.
+
+4
+00:00:03,500 --> 00:00:03,900
+Short.
+
+5
+01:02:03,004 --> 01:02:04,000
+HELLO, an hour later.
 EOF
 
-cat >"$work/packed.ass" <<'EOF'
+cat >"$work/zlib.ass" <<'EOF'
 [Script Info]
+Title: cuesift zlib fixture
 ScriptType: v4.00+
 PlayResX: 64
 PlayResY: 48
@@ -285,16 +299,18 @@ Style: Default,Arial,12,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,
 
 [Events]
 Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text
-Dialogue: 0,0:00:00.60,0:00:01.50,Default,Ann,0,0,0,,{\i1}Squeezed{\i0}, but it reads fine.
-Dialogue: 0,0:00:01.60,0:00:02.50,Default,Ben,0,0,0,,Packed tight\Nunpacked for you.
+Dialogue: 0,0:00:00.60,0:00:01.40,Default,Zed,0,0,0,,{\b1}Hello{\b0}, inflated world!
+Dialogue: 0,0:00:02.00,0:00:02.90,Default,,0,0,0,,Upper line\Nlower line, hello
+Dialogue: 0,0:00:04.00,0:00:04.90,Default,Zed,0,0,0,,{\an8}Room 42, floor 7.
 EOF
 
-"${mkv[@]}" -o "$data/mkvmerge_zlib_text.mkv" \
-  --language 0:eng --compression 0:zlib "$work/packed.srt" \
-  --language 0:eng --compression 0:zlib "$work/packed.ass"
-"${mkv[@]}" -o "$data/mkvmerge_uncompressed_text.mkv" \
-  --language 0:eng --compression 0:none "$work/packed.srt" \
-  --language 0:eng --compression 0:none "$work/packed.ass"
+text_pair() { # compression output.mkv
+  "${mkv[@]}" -o "$2" \
+    --compression "0:$1" --language 0:eng --track-name "0:SRT" "$work/zlib.srt" \
+    --compression "0:$1" --language 0:eng --track-name "0:ASS" "$work/zlib.ass"
+}
+text_pair zlib "$data/mkvmerge_zlib_text.mkv"
+text_pair none "$data/mkvmerge_plain_text.mkv"
 
 # --- samples/: small files for a first try of the tool ------------------------------------------
 
@@ -398,14 +414,16 @@ expect_codecs "$data/long_times.mkv" S_TEXT/UTF8
 expect_codecs "$data/mkvmerge_webvtt.mkv" S_TEXT/WEBVTT
 expect_codecs "$data/ffmpeg_webvtt_settings.webm" D_WEBVTT/SUBTITLES D_WEBVTT/CAPTIONS
 expect_codecs "$data/mkvmerge_zlib_text.mkv" S_TEXT/UTF8 S_TEXT/ASS
-expect_codecs "$data/mkvmerge_uncompressed_text.mkv" S_TEXT/UTF8 S_TEXT/ASS
+expect_codecs "$data/mkvmerge_plain_text.mkv" S_TEXT/UTF8 S_TEXT/ASS
 
-# The twins differ in their tracks' compression alone.
-encoded_tracks() { grep -c '^|   + Content encoding at ' "$1.mkvinfo.txt" || true; }
-if [ "$(encoded_tracks "$data/mkvmerge_zlib_text.mkv")" != 2 ] ||
-  [ "$(encoded_tracks "$data/mkvmerge_uncompressed_text.mkv")" != 0 ]; then
-  echo "make_fixtures.sh: the zlib twins are not compressed as expected" >&2
-  exit 1
-fi
+# The compressed twin holds one all-defaults ContentEncoding per track (zlib, every frame), the
+# plain one none.
+expect_compressions() { # file count
+  local got
+  got=$(grep -c '^|    + Content compression at .* data size 0$' "$1.mkvinfo.txt" || true)
+  [ "$got" = "$2" ] || { echo "make_fixtures.sh: $1 has $got compressions, expected $2" >&2; exit 1; }
+}
+expect_compressions "$data/mkvmerge_zlib_text.mkv" 2
+expect_compressions "$data/mkvmerge_plain_text.mkv" 0
 
 ls -l "$data" "$samples"

@@ -17,6 +17,7 @@
 #include "support/matroska_builder.hpp"
 #include "support/run_program.hpp"
 #include "support/temporary_folder.hpp"
+#include "support/zlib_stream.hpp"
 
 namespace cuesift {
 namespace {
@@ -31,6 +32,7 @@ using testing::write_file;
 const fs::path binary = CUESIFT_BINARY;
 const fs::path data = CUESIFT_TEST_DATA;
 const fs::path samples = CUESIFT_SAMPLES;
+const fs::path wild = CUESIFT_WILD;
 
 std::string system_text(int error) {
     return std::error_code(error, std::system_category()).message();
@@ -118,6 +120,17 @@ const golden_case golden_cases[] = {
      "00:00:01.500:The last train leaves at midnight.\n"
      "02:03:04.005:Hello from the night shift.\n",
      ""},
+    {"zlib_compressed_tracks_are_searched_as_text",
+     {"-i", "hello", "mkvmerge_zlib_text.mkv"},
+     "00:00:00.500:Hello from a compressed track.\n"
+     "00:00:00.600:Hello, inflated world!\n"
+     "00:00:02.000:Upper line lower line, hello\n"
+     "00:00:02.500:A long line: hello, hello, hello, hello, hello, hello, hello, hello, hello, "
+     "hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, "
+     "hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, "
+     "hello, hello, hello, hello, hello, the end.\n"
+     "01:02:03.004:HELLO, an hour later.\n",
+     ""},
     {"missing_file_among_good_ones",
      {"-i", "hello", "samples/episode01.mkv", "missing.mkv", "samples/trailer.webm"},
      "episode01.mkv:00:00:01.000:Hello? Is anyone up here?\n"
@@ -155,7 +168,8 @@ protected:
         folder_ = new temporary_folder;
         for (const char* name : {"long_times.mkv", "mkvmerge_all_text.mkv", "ffmpeg_srt.mkv",
                                  "ffmpeg_webvtt.webm", "ffmpeg_webvtt_settings.webm",
-                                 "mkvmerge_webvtt.mkv"}) {
+                                 "mkvmerge_webvtt.mkv", "mkvmerge_zlib_text.mkv",
+                                 "mkvmerge_plain_text.mkv"}) {
             fs::copy_file(data / name, *folder_ / name);
         }
         fs::create_directory(*folder_ / "samples");
@@ -259,6 +273,66 @@ TEST_F(golden, block_naming_no_track_gives_partial_output_then_the_error) {
     EXPECT_EQ(counted.standard_error,
               "\"stray.mkv\" - error: Tried to construct frame with invalid track\n"
               "\"stray.mkv\" - error: Tried to construct frame with invalid track\n");
+}
+
+// The zlib-compressed fixture and its uncompressed twin hold the same subtitles: every way of
+// searching them gives the same output.
+TEST_F(golden, compressed_tracks_give_what_their_uncompressed_twin_gives) {
+    const std::vector<std::vector<std::string>> argument_sets = {
+        {""},
+        {"-c", "-i", "hello"},
+        {"--invert-match", "hello"},
+        {"-e", "caf. |^Upper|[0-9]+"},
+    };
+    for (const auto& arguments : argument_sets) {
+        std::vector<std::string> compressed = arguments, plain = arguments;
+        compressed.push_back("mkvmerge_zlib_text.mkv");
+        plain.push_back("mkvmerge_plain_text.mkv");
+        const program_result from_compressed = run(compressed);
+        const program_result from_plain = run(plain);
+        EXPECT_NE(from_plain.standard_output, "") << arguments.front();
+        EXPECT_EQ(from_compressed.standard_output, from_plain.standard_output) << arguments.front();
+        EXPECT_EQ(from_compressed.standard_error, "") << arguments.front();
+        EXPECT_EQ(from_compressed.exit_status, 0) << arguments.front();
+    }
+}
+
+// media3's file stores its ContentEncoding with every field left out: zlib on every frame.
+TEST_F(golden, zlib_track_with_all_defaults_from_another_muxer) {
+    const fs::path file = wild / "media3__sample_with_zlib_ass_subtitles.mkv";
+    if (!fs::exists(file)) GTEST_SKIP() << file << " is absent";
+    const program_result result = run({"", file.string()});
+    EXPECT_EQ(result.standard_output, "00:00:00.000:This is the first subtitle.\n");
+    EXPECT_EQ(result.standard_error, "");
+}
+
+// A frame that does not inflate ends its file's search like any damage: what came before it is
+// printed, then the error line; the run goes on with the next file.
+TEST_F(golden, frame_that_cannot_be_inflated_gives_partial_output_then_the_error) {
+    namespace mb = matroska_builder;
+    temporary_folder folder;
+    const ebml_writer::bytes cluster =
+        mb::cluster(61'000, mb::simple_block(1, 0, 0x80, ebml_writer::zlib_stream("hello one")),
+                    mb::simple_block(1, 500, 0x80, mb::text("hello, stored as it is")),
+                    mb::simple_block(1, 900, 0x80, ebml_writer::zlib_stream("hello two")));
+    const ebml_writer::bytes zlib_srt =
+        mb::track_entry(1, "S_TEXT/UTF8", 0x11, mb::content_encodings(mb::encoding_fields{}));
+    testing::write_file(folder / "corrupt.mkv",
+                        mb::file_of(mb::segment_info(),
+                                    ebml_writer::element_of(matroska::tracks_id, zlib_srt), cluster));
+    const std::string message =
+        "Failed to decompress subtitle frame: corrupt zlib stream (incorrect header check)";
+
+    const program_result printed = run_program(binary, {"hello", "corrupt.mkv"}, folder.path());
+    EXPECT_EQ(printed.standard_output, "00:01:01.000:hello one\n");
+    EXPECT_EQ(printed.standard_error, "Error: " + message + "\n");
+    EXPECT_EQ(printed.exit_status, 0);
+
+    fs::copy_file(data / "long_times.mkv", folder / "after.mkv");
+    const program_result counted =
+        run_program(binary, {"-c", "hello", "corrupt.mkv", "after.mkv"}, folder.path());
+    EXPECT_EQ(counted.standard_output, "Found 1 matches.\nFound 2 matches.\n");
+    EXPECT_EQ(counted.standard_error, "\"corrupt.mkv\" - error: " + message + "\n");
 }
 
 // A failed status query is reported and the run goes on; it ends with status 2.

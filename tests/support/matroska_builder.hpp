@@ -4,6 +4,7 @@
 // a Segment, Info, track entries, blocks, clusters and a SeekHead that points at its siblings.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -47,12 +48,44 @@ inline bytes segment_info(std::uint64_t timestamp_scale) {
                       uint_element(matroska::timestamp_scale_id, timestamp_scale));
 }
 
-inline bytes track_entry(std::uint64_t number, std::string_view codec_id, std::uint64_t type = 0x11) {
+// A complete TrackEntry, then any more children.
+inline bytes track_entry(std::uint64_t number, std::string_view codec_id, std::uint64_t type = 0x11,
+                         const bytes& more = {}) {
     using namespace ebml_writer;
     return element_of(matroska::track_entry_id, uint_element(matroska::track_number_id, number),
                       uint_element(matroska::track_uid_id, 1000 + number),
                       uint_element(matroska::track_type_id, type),
-                      string_element(matroska::codec_id_id, codec_id));
+                      string_element(matroska::codec_id_id, codec_id), more);
+}
+
+// One ContentEncoding: only the fields given are stored, the others take their defaults.
+struct encoding_fields {
+    std::optional<std::uint64_t> order{};
+    std::optional<std::uint64_t> scope{};
+    std::optional<std::uint64_t> type{};
+    std::optional<std::uint64_t> algorithm{};
+    std::optional<bytes> settings{};
+    bool encryption = false;  // a ContentEncryption instead of a ContentCompression
+};
+
+inline bytes content_encoding(const encoding_fields& fields) {
+    using namespace ebml_writer;
+    const auto stored = [](std::uint32_t id, const std::optional<std::uint64_t>& value) {
+        return value ? uint_element(id, *value) : bytes{};
+    };
+    const bytes compression = element_of(
+        matroska::content_compression_id, stored(matroska::content_comp_algo_id, fields.algorithm),
+        fields.settings ? element_of(matroska::content_comp_settings_id, *fields.settings) : bytes{});
+    return element_of(matroska::content_encoding_id,
+                      stored(matroska::content_encoding_order_id, fields.order),
+                      stored(matroska::content_encoding_scope_id, fields.scope),
+                      stored(matroska::content_encoding_type_id, fields.type),
+                      fields.encryption ? element_of(matroska::content_encryption_id) : compression);
+}
+
+template <class... Encodings>
+bytes content_encodings(const Encodings&... encodings) {
+    return ebml_writer::element_of(matroska::content_encodings_id, content_encoding(encodings)...);
 }
 
 // Tracks holding one SRT subtitle track, number 1.
