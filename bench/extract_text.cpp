@@ -8,6 +8,7 @@
 
 #include "extract/ass_text_extractor.hpp"
 #include "extract/srt_text_extractor.hpp"
+#include "extract/webm_webvtt_text_extractor.hpp"
 #include "extract/webvtt_text_extractor.hpp"
 
 namespace {
@@ -69,6 +70,13 @@ void webvtt_cue(benchmark::State& state) {
         "<v Bob>Where are you&nbsp;going?</v>\nHome, I think.");
 }
 BENCHMARK(webvtt_cue);
+
+// The same cue as ffmpeg stores it in WebM, after its identifier and settings lines.
+void webm_webvtt_block(benchmark::State& state) {
+    run(state, cuesift::webm_webvtt_text_extractor(),
+        "intro-1\nalign:start position:10%\n<v Bob>Where are you&nbsp;going?</v>\nHome, I think.");
+}
+BENCHMARK(webm_webvtt_block);
 
 }  // namespace
 

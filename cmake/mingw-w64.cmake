@@ -21,5 +21,6 @@ if(CUESIFT_WINDOWS_PREFIX)
 endif()
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+set(ZLIB_USE_STATIC_LIBS ON)
 # Test discovery and ctest run the programs through Wine.
 set(CMAKE_CROSSCOMPILING_EMULATOR wine)

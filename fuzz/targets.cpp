@@ -19,6 +19,7 @@
 #include "fuzz/override_pattern_reference.hpp"
 #include "matroska/document.hpp"
 #include "matroska/frame_clock.hpp"
+#include "matroska/frame_decoder.hpp"
 #include "matroska/segment_walk.hpp"
 #include "search/plain_matcher.hpp"
 #include "search/regex_matcher.hpp"
@@ -115,7 +116,7 @@ void check_include_filter(std::string_view value, std::string_view name) {
         const std::filesystem::path entry = path_of_text(name);
         const bool included = include_filter_matches(filter, entry);
         if (value.find('|') == std::string_view::npos && !value.empty()) {
-            require(included == wildcard_matches(value, text_of_path(entry.filename())),
+            require(included == wildcard_matches(value, text_of_path(entry.filename()), false),
                     "the engine and the plain wildcard matching agree");
         }
         if (is_plain_name(value)) {
@@ -167,6 +168,7 @@ void check_override_scan(std::string_view text) {
 
 // The extractor as it was built from patterns alone.
 std::string ass_text_by_patterns(std::string_view payload) {
+    payload = payload.substr(0, payload.find('\0'));  // a payload ends at its first NUL
     const std::optional<regex_span> event_text = ass_event_pattern().find(payload, 0, 1);
     if (!event_text) return std::string(payload);
     return ass_hard_break_pattern().replace_all(
@@ -233,12 +235,18 @@ void fuzz_document(const std::uint8_t* data, std::size_t size) {
         } catch (const std::exception&) {
         }
         std::unordered_map<std::uint64_t, std::shared_ptr<subtitle_text_extractor>> extractors;
+        // Every track's frames are decoded, whatever the codec, to reach the decoder more often.
+        std::unordered_map<std::uint64_t, matroska::track_decoding> decodings;
         try {
             for (const auto& track : document.tracks()) {
                 extractors.insert_or_assign(track.number, make_subtitle_text_extractor(track.codec_id));
+                if (auto decoding = matroska::decoding_for(track.encodings)) {
+                    decodings.insert_or_assign(track.number, std::move(*decoding));
+                }
             }
         } catch (const std::exception&) {
         }
+        matroska::frame_decoder decoder;
         matroska::frame_clock clock(document);
         matroska::segment_walk frames(document.segment_data());
         matroska::frame frame;
@@ -250,10 +258,19 @@ void fuzz_document(const std::uint8_t* data, std::size_t size) {
                 (void)clock.time_of(frame);
             } catch (const std::exception&) {
             }
+            matroska::byte_span payload = frame.payload;
+            if (const auto decoding = decodings.find(frame.track_number);
+                decoding != decodings.end()) {
+                try {
+                    payload = decoder.decode(decoding->second, frame.payload);
+                } catch (const std::exception&) {
+                    continue;
+                }
+            }
             const auto entry = extractors.find(frame.track_number);
             if (entry == extractors.end() || entry->second == nullptr) continue;
             try {
-                (void)document_matcher(false).match(entry->second->extract(frame.payload));
+                (void)document_matcher(false).match(entry->second->extract(payload));
             } catch (const std::exception&) {
             }
         }
@@ -263,9 +280,10 @@ void fuzz_document(const std::uint8_t* data, std::size_t size) {
 
 void fuzz_extractors(const std::uint8_t* data, std::size_t size) {
     const matroska::byte_span payload(data, size);
-    const std::string_view bytes = chars(data, size);
+    // Every extractor reads the payload up to its first NUL.
+    const std::string_view bytes = chars(data, size).substr(0, chars(data, size).find('\0'));
     for (const std::string_view codec_id :
-         {"S_TEXT/ASS", "S_TEXT/UTF8", "D_WEBVTT/SUBTITLES"}) {
+         {"S_TEXT/ASS", "S_TEXT/UTF8", "S_TEXT/WEBVTT", "D_WEBVTT/SUBTITLES"}) {
         const auto extractor = make_subtitle_text_extractor(codec_id);
         require(extractor != nullptr, "every supported codec gets an extractor");
         std::string text;
@@ -275,11 +293,13 @@ void fuzz_extractors(const std::uint8_t* data, std::size_t size) {
         } catch (const std::exception&) {
             continue;  // the engine's limits: a reported per-file error
         }
-        require(text.size() <= size, "extraction never lengthens a payload");
+        require(text.size() <= bytes.size(), "extraction never lengthens a payload");
+        require(text.find('\0') == std::string::npos,
+                "a text ends before the payload's first NUL");
         const bool has_line_feed = text.find('\n') != std::string::npos;
         if (codec_id == "S_TEXT/UTF8") {
             require(!has_line_feed, "an SRT text holds no LF");
-        } else if (codec_id == "D_WEBVTT/SUBTITLES") {
+        } else if (codec_id == "S_TEXT/WEBVTT" || codec_id == "D_WEBVTT/SUBTITLES") {
             require(!has_line_feed, "a WebVTT text holds no LF");
             require(text.empty() || (!is_whitespace(text.front()) && !is_whitespace(text.back())),
                     "a WebVTT text is trimmed");

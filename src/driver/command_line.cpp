@@ -4,6 +4,8 @@
 
 #include <iostream>
 
+#include "driver/include_filter.hpp"
+
 namespace cuesift {
 namespace {
 
@@ -28,6 +30,7 @@ public:
     }
 
     std::vector<std::string> files_declared;  // stays empty (see above)
+    std::string include_value;                // what --include holds, given or the default
 
     // The words left over: options this program does not know, written before the first file
     // operand, are rejected; the first positional word and every word after it are the files.
@@ -50,7 +53,7 @@ public:
 
 command_line::command_line() : parser_(std::make_unique<command_line_parser>()) {
     CLI::App& app = *parser_;
-    app.get_formatter()->column_width(32);  // room for "--include TEXT=*.mkv|*.webm"
+    app.get_formatter()->column_width(38);  // room for "--include TEXT=*.mkv|*.mks|*.webm"
     app.set_help_flag("-h,--help", "shows help message and exits");
     app.set_version_flag("-v,--version", program_version, "prints version information and exits");
 
@@ -71,10 +74,10 @@ command_line::command_line() : parser_(std::make_unique<command_line_parser>()) 
                  "For each directory operand, read and process all files in that directory, "
                  "recursively. Note that if no file operand is given, cuesift searches the working "
                  "directory.");
-    app.add_option("--include", options_.include,
+    app.add_option("--include", parser_->include_value,
                    "In recursive mode, specifies filenames that will be included. You may use * as "
                    "a wildcard and | to separate multiple options.")
-        ->default_val("*.mkv|*.webm");
+        ->default_val(std::string(default_include));
 }
 
 command_line::~command_line() = default;
@@ -83,6 +86,8 @@ std::variant<command_line_options, int> command_line::parse(int argc, const char
     try {
         parser_->parse(argc, argv);
         options_.files = parser_->file_operands();
+        // The default is matched in either letter case, a value the user gave as written.
+        if (parser_->count("--include") > 0) options_.include = parser_->include_value;
         return options_;
     } catch (const CLI::CallForHelp&) {
         std::cout << help() << std::flush;

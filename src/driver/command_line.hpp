@@ -17,7 +17,7 @@ struct command_line_options {
     bool invert_match = false;
     bool count = false;
     bool recursive = false;
-    std::string include;
+    std::optional<std::string> include;  // absent when not given: the default filter applies
 };
 
 class command_line_parser;

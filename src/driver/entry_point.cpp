@@ -83,6 +83,9 @@ int run(int argc, char** argv) {
     try {
         const walk_summary walk = search_operands(std::move(operands), *run_matcher, *run_action, settings);
         if (walk.failures > 0) status = 2;
+    } catch (const output_error& error) {
+        // Nothing more can leave, and flushing would only report the same failure again.
+        return report_run_failure(error);
     } catch (const std::system_error& error) {
         status = report_run_failure(error);
     }

@@ -142,7 +142,8 @@ walk_summary search_operands(std::vector<std::filesystem::path> operands,
     std::optional<include_filter> filter;
     // Recursion always shows names; the filter is built for it in any case, since a walk needs it.
     if (settings.show_file_names || settings.recursive) {
-        filter = make_include_filter(settings.include);
+        filter = settings.include ? make_include_filter(*settings.include)
+                                  : make_default_include_filter();
     }
 
     std::vector<fs::path> level = std::move(operands);

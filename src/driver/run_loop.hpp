@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,7 @@ namespace cuesift {
 // What the command line decided for the whole run.
 struct run_settings {
     bool show_file_names = false;
-    std::string include;
+    std::optional<std::string> include;  // absent: the default include filter
     bool recursive = false;
 };
 

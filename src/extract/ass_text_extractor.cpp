@@ -8,7 +8,7 @@
 
 namespace cuesift {
 
-std::string ass_text_extractor::extract(matroska::byte_span payload) const {
+std::string ass_text_extractor::codec_text(matroska::byte_span payload) const {
     const std::string_view bytes = payload.chars();
     std::optional<regex_span> event_text = ass_event_pattern().find(bytes, 0, 1);
     if (!event_text) return std::string(bytes);

@@ -45,6 +45,17 @@ inline constexpr element_id name_id = 0x536E;
 inline constexpr element_id language_id = 0x22B59C;
 inline constexpr element_id language_bcp47_id = 0x22B59D;
 
+// A track's content encodings.
+inline constexpr element_id content_encodings_id = 0x6D80;
+inline constexpr element_id content_encoding_id = 0x6240;
+inline constexpr element_id content_encoding_order_id = 0x5031;
+inline constexpr element_id content_encoding_scope_id = 0x5032;
+inline constexpr element_id content_encoding_type_id = 0x5033;
+inline constexpr element_id content_compression_id = 0x5034;
+inline constexpr element_id content_comp_algo_id = 0x4254;
+inline constexpr element_id content_comp_settings_id = 0x4255;
+inline constexpr element_id content_encryption_id = 0x5035;
+
 // Cluster.
 inline constexpr element_id timestamp_id = 0xE7;
 inline constexpr element_id simple_block_id = 0xA3;

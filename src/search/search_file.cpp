@@ -6,32 +6,46 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "extract/subtitle_text_extractor.hpp"
 #include "matroska/document.hpp"
 #include "matroska/frame_clock.hpp"
+#include "matroska/frame_decoder.hpp"
 #include "matroska/mapped_file.hpp"
 #include "matroska/segment_walk.hpp"
 
 namespace cuesift {
 namespace {
 
-// A track as the search uses it: how its text is extracted (null: not a text subtitle track)
-// and what outputs show of it.
+// A track as the search uses it: how its text is extracted (null: not searched), what outputs
+// show of it, and how its stored frames are decoded.
 struct searched_track {
     std::shared_ptr<subtitle_text_extractor> extractor;
     subtitle_track shown;
+    matroska::track_decoding decoding;
 };
+
+// A text track whose encodings cannot be undone (encryption, bzlib, ...) is not searched.
+void add_decoding(searched_track& searched, const matroska::document_track& track) {
+    if (!searched.extractor) return;
+    if (auto decoding = matroska::decoding_for(track.encodings)) {
+        searched.decoding = std::move(*decoding);
+    } else {
+        searched.extractor = nullptr;
+    }
+}
 
 // The document's tracks by number. A later entry with the same number replaces an earlier one.
 std::unordered_map<std::uint64_t, searched_track> track_table(matroska::document& document) {
     std::unordered_map<std::uint64_t, searched_track> table;
     for (const matroska::document_track& track : document.tracks()) {
-        table.insert_or_assign(
-            track.number,
-            searched_track{make_subtitle_text_extractor(track.codec_id),
-                           subtitle_track{track.number, track.codec_id, track.name, track.language,
-                                          track.language_bcp47}});
+        searched_track searched{make_subtitle_text_extractor(track.codec_id),
+                                subtitle_track{track.number, track.codec_id, track.name,
+                                               track.language, track.language_bcp47},
+                                {}};
+        add_decoding(searched, track);
+        table.insert_or_assign(track.number, std::move(searched));
     }
     return table;
 }
@@ -65,6 +79,7 @@ void search_document(matroska::byte_span file, const matcher& run_matcher, actio
     matroska::document document(file);
     const auto tracks = track_table(document);
     matroska::frame_clock clock(document);
+    matroska::frame_decoder decoder;
     const bool needs_time = file_action.needs_time();
 
     const std::unique_ptr<matroska::frame_source> source = frame_source_for(document);
@@ -83,7 +98,8 @@ void search_document(matroska::byte_span file, const matcher& run_matcher, actio
         const searched_track& track = entry->second;
         if (!track.extractor) continue;
 
-        const std::string text = track.extractor->extract(frame.payload);
+        const std::string text =
+            track.extractor->extract(decoder.decode(track.decoding, frame.payload));
         if (const match_result result = run_matcher.match(text)) {
             subtitle_event event{&track.shown, frame.lace_index, text, *result};
             if (needs_time) event.time = clock.time_of(frame);

@@ -4,27 +4,30 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "driver/path_text.hpp"
-#include "driver/small_matroska.hpp"
-#include "matroska/file_builder.hpp"
 #include "output/capture_output.hpp"
 #include "output/count_action.hpp"
 #include "output/print_action.hpp"
 #include "search/plain_matcher.hpp"
+#include "support/matroska_builder.hpp"
 #include "support/platform.hpp"
+#include "support/temporary_folder.hpp"
 
 namespace cuesift {
 namespace {
 
 namespace fs = std::filesystem;
+using matroska_builder::small_matroska;
 using testing::expected_errors;
 using testing::on_windows;
 using testing::system_text;
@@ -64,7 +67,8 @@ run_output run_loop(std::vector<fs::path> operands, run_settings settings,
     return result;
 }
 
-run_settings walk(std::string include = "*.mkv|*.webm") {
+// A recursive run; without a value, --include was not given and the default applies.
+run_settings walk(std::optional<std::string> include = std::nullopt) {
     run_settings settings;
     settings.show_file_names = true;
     settings.recursive = true;
@@ -172,7 +176,6 @@ TEST(file_collection, include_filter_applies_to_walked_files_only) {
     temporary_folder root;
     write_bad(root / "notes.txt");
     write_bad(root / "walked/skipped.txt");
-    write_bad(root / "walked/Upper.MKV");
     write_bad(root / "walked/taken.mkv");
     write_bad(root / "walked/dir.txt/inner.mkv");
     const run_output output = run_loop({root / "notes.txt", root / "walked"}, walk());
@@ -183,6 +186,34 @@ TEST(file_collection, include_filter_applies_to_walked_files_only) {
     EXPECT_EQ(run_loop({root / "walked"}, walk("")).err, "");
     EXPECT_EQ(run_loop({root / "walked"}, walk("*.txt")).err,
               error_line(root / "walked/skipped.txt"));
+}
+
+// The default takes .mkv, .mks and .webm in any letter case; a value given, even the default's
+// own text, is matched in its own letter case.
+TEST(file_collection, default_include_ignores_letter_case_a_given_value_does_not) {
+    temporary_folder root;
+    for (const char* name : {"EP01.MKV", "ep02.mkv", "subs.mks", "Clip.WebM", "notes.txt"}) {
+        write_bad(root / "walked" / name);
+    }
+    const auto walked_lines = [&](std::optional<std::string> include) {
+        std::vector<std::string> lines = lines_of(run_loop({root / "walked"}, walk(include)).err);
+        std::sort(lines.begin(), lines.end());  // one level: the listing order is the system's
+        return lines;
+    };
+    const auto lines_for = [&](std::initializer_list<const char*> names) {
+        std::vector<std::string> lines;
+        for (const char* name : names) {
+            std::string line = error_line(root / "walked" / name);
+            line.pop_back();
+            lines.push_back(line);
+        }
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    EXPECT_EQ(walked_lines(std::nullopt),
+              lines_for({"EP01.MKV", "ep02.mkv", "subs.mks", "Clip.WebM"}));
+    EXPECT_EQ(walked_lines("*.mkv|*.mks|*.webm"), lines_for({"ep02.mkv", "subs.mks"}));
+    EXPECT_EQ(walked_lines("*.MKV"), lines_for({"EP01.MKV"}));
 }
 
 TEST(file_collection, empty_directory_prints_nothing) {
@@ -258,8 +289,8 @@ TEST(file_collection, count_for_every_file) {
     temporary_folder root;
     write_bad(root / "bad.mkv");
     write_file(root / "stray.mkv",
-               testing::small_matroska({{1, "S_TEXT/UTF8"}}, 0,
-                                       {{1, 0, "hello"}, {1, 1, "HELLO"}, {9, 2, "hello"}}));
+               small_matroska({{1, "S_TEXT/UTF8"}}, 0,
+                              {{1, 0, "hello"}, {1, 1, "HELLO"}, {9, 2, "hello"}}));
     const run_output output = run_loop(
         {test_data / "long_times.mkv", root / "bad.mkv", root / "stray.mkv"}, walk(), "hello", true);
     EXPECT_EQ(output.out, "Found 2 matches.\nFound 0 matches.\nFound 2 matches.\n");
@@ -346,15 +377,11 @@ TEST(file_collection, fifos_are_passed_over_in_a_walk_and_fail_as_operands) {
 // Damage passed over is told on one line per file, after the file's matches, in the per-file
 // line form; the file's search goes on past it.
 TEST(file_collection, skipped_bytes_are_told_once_per_file) {
-    using namespace ebml_writer;
-    namespace mt = matroska::test;
-    const auto cluster = [](std::uint64_t timestamp, std::string_view text) {
-        return ebml_writer::element(matroska::cluster_id, uint_element(matroska::timestamp_id, timestamp),
-                                    mt::simple_block(1, 0, 0x80, bytes(text.begin(), text.end())));
-    };
-    const bytes junk = raw({0x0A, 0x0A, 0x0A, 0x0A});
-    const bytes file = mt::file_of(mt::info(), ebml_writer::element(matroska::tracks_id, mt::track_entry(1, "S_TEXT/UTF8")),
-                                   cluster(0, "hello one"), junk, cluster(1000, "hello two"));
+    namespace mb = matroska_builder;
+    const ebml_writer::bytes junk = ebml_writer::raw({0x0A, 0x0A, 0x0A, 0x0A});
+    const ebml_writer::bytes file =
+        mb::file_of(mb::segment_info(), mb::srt_tracks(), mb::cluster(0, mb::subtitle("hello one")), junk,
+                    mb::cluster(1000, mb::subtitle("hello two")));
     const auto offset = std::search(file.begin(), file.end(), junk.begin(), junk.end()) - file.begin();
     temporary_folder root;
     write_file(root / "damaged.mkv", file);
@@ -391,11 +418,6 @@ TEST(file_collection, display_name_is_the_final_component) {
     if (on_windows) {
         EXPECT_EQ(display_name("C:\\v\\a.mkv"), "a.mkv");
     }
-}
-
-TEST(file_collection, working_directory_is_absolute) {
-    EXPECT_TRUE(working_directory().is_absolute());
-    EXPECT_EQ(working_directory(), fs::current_path());
 }
 
 // Runs in a child process, whose working directory is removed under it.

@@ -76,11 +76,13 @@ INSTANTIATE_TEST_SUITE_P(
                      "  a   b  "},
         extract_case{"utf8_text", "0,0,Default,,0,0,0,,Caf\xC3\xA9\\N\xE2\x99\xAA",
                      "Caf\xC3\xA9 \xE2\x99\xAA"},
-        extract_case{"invalid_utf8_and_nul_pass_through",
-                     "0,0,Default,,0,0,0,,\xFF\xC3"s + "\0a\0"s + "\x80",
-                     "\xFF\xC3"s + "\0a\0"s + "\x80"},
-        extract_case{"nul_in_fields", "0,0,Def\0ault,,0,0,0,,Hi"s, "Hi"},
-        extract_case{"nul_in_non_event_payload", "a\0b,c"s, "a\0b,c"s}),
+        extract_case{"invalid_utf8_passes_through", "0,0,Default,,0,0,0,,\xFF\xC3" "a\x80",
+                     "\xFF\xC3" "a\x80"},
+        extract_case{"nul_ends_the_event_text",
+                     "0,0,Default,,0,0,0,,\xFF\xC3"s + "\0a\0"s + "\x80", "\xFF\xC3"},
+        extract_case{"nul_in_fields_leaves_no_event_line", "0,0,Def\0ault,,0,0,0,,Hi"s,
+                     "0,0,Def"},
+        extract_case{"nul_in_non_event_payload", "a\0b,c"s, "a"}),
     [](const auto& info) { return testing::case_name(info.param); });
 
 // Events far larger than any real one (a megabyte drawing, a megabyte of styled text) still

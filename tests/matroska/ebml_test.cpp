@@ -11,10 +11,6 @@ namespace matroska {
 namespace {
 
 using namespace ebml_writer;
-using ebml_writer::element;  // the builder; the reader's record is spelled matroska::element
-using ebml_writer::element_claiming;
-using ebml_writer::element_sized;
-using ebml_writer::element_unknown;
 
 struct vint_case {
     const char* name;
@@ -163,8 +159,8 @@ TEST(string_value, keeps_every_byte) {
 }
 
 TEST(children, walks_in_order_and_stops_at_an_unreadable_child) {
-    const bytes data = element(0xAE, uint_element(0xD7, 1), uint_element(0x83, 2),
-                               uint_element(0xD7, 3), raw({0x00, 0x81, 0x00}));
+    const bytes data = element_of(0xAE, uint_element(0xD7, 1), uint_element(0x83, 2),
+                                  uint_element(0xD7, 3), raw({0x00, 0x81, 0x00}));
     byte_span span = span_of(data);
     const matroska::element parent = *read_element(span);
     std::vector<std::uint64_t> values;

@@ -2,10 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <filesystem>
 #include <string>
 #include <system_error>
-#include <filesystem>
 
 #include "support/platform.hpp"
 #include "support/temporary_folder.hpp"
@@ -18,12 +17,12 @@ namespace fs = std::filesystem;
 using cuesift::testing::expected_errors;
 using cuesift::testing::open_handle_count;
 
-// A scratch folder of its own per test.
+// A folder of its own per test.
 class mapped_file_test : public ::testing::Test {
 protected:
     fs::path write(const std::string& name, const std::string& content) {
         const fs::path path = folder_ / name;
-        std::ofstream(path, std::ios::binary) << content;
+        cuesift::testing::write_file(path, content);
         return path;
     }
 

@@ -4,28 +4,21 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "matroska/document.hpp"
 #include "matroska/frame_clock.hpp"
-#include "matroska/file_builder.hpp"
 #include "support/ebml_writer.hpp"
+#include "support/matroska_builder.hpp"
+#include "support/thrown_message.hpp"
 
 namespace matroska {
 namespace {
 
 using namespace ebml_writer;
-using ebml_writer::element;  // the builder; the reader's record is spelled matroska::element
-using ebml_writer::element_claiming;
-using ebml_writer::element_unknown;
-using test::block_group;
-using test::file_of;
-using test::thrown_message;
-using test::simple_block;
-
+using namespace matroska_builder;
+using cuesift::testing::thrown_message;
 
 // What a test checks of each frame.
 struct seen_frame {
@@ -56,23 +49,17 @@ std::vector<seen_frame> walk(const document& opened, const bytes& file) {
     return seen;
 }
 
-bytes text(std::string_view s) { return bytes(s.begin(), s.end()); }
-
-const bytes tracks = element(tracks_id, test::track_entry(1, "S_TEXT/UTF8"),
-                             test::track_entry(2, "A_OPUS", 2));
-
-bytes cluster(std::uint64_t timestamp, const bytes& children) {
-    return element(cluster_id, uint_element(timestamp_id, timestamp), children);
-}
+const bytes tracks = element_of(tracks_id, track_entry(1, "S_TEXT/UTF8"),
+                                track_entry(2, "A_OPUS", 2));
 
 TEST(frame_walk, yields_frames_in_stored_order) {
     const bytes file = file_of(
-        test::info(), tracks,
-        cluster(0, cat(simple_block(1, 5, 0x80, text("one")), element(void_id, raw({0, 0})),
-                       element(crc_32_id, raw({1, 2, 3, 4})), element(0x75A2, raw({9})),
+        segment_info(), tracks,
+        cluster(0, cat(simple_block(1, 5, 0x80, text("one")), element_of(void_id, raw({0, 0})),
+                       element_of(crc_32_id, raw({1, 2, 3, 4})), element_of(0x75A2, raw({9})),
                        block_group(2, 6, 0x00, text("two")),
                        simple_block(2, 7, 0x82, cat(raw({0x01, 0x02}), text("abXYZ"))))),
-        element(cues_id, raw({1})), element(tags_id), element(void_id),
+        element_of(cues_id, raw({1})), element_of(tags_id), element_of(void_id),
         cluster(100, simple_block(1, -3, 0x00, text("last"))));
     const document opened(span_of(file));
     const std::vector<seen_frame> expected = {
@@ -100,7 +87,7 @@ TEST(frame_walk, fields_of_simple_block_and_block_group) {
 }
 
 TEST(frame_walk, nothing_without_clusters) {
-    const bytes file = file_of(test::info(), tracks, element(cues_id), element(cluster_id));
+    const bytes file = file_of(segment_info(), tracks, element_of(cues_id), element_of(cluster_id));
     const document opened(span_of(file));
     EXPECT_TRUE(walk(opened, file).empty());
 }
@@ -116,7 +103,7 @@ class damaged_frame_walk : public ::testing::TestWithParam<damage_case> {};
 
 TEST_P(damaged_frame_walk, passes_over_what_it_cannot_read) {
     const damage_case& c = GetParam();
-    const bytes file = cat(test::matroska_header(), element(segment_id, tracks, c.segment_children));
+    const bytes file = cat(matroska_header(), element_of(segment_id, tracks, c.segment_children));
     const document opened(span_of(file));
     EXPECT_EQ(walk(opened, file), c.expected);
 }
@@ -128,18 +115,18 @@ INSTANTIATE_TEST_SUITE_P(
     blocks, damaged_frame_walk,
     ::testing::Values(
         damage_case{"block_without_timecode",
-                    cat(cluster(0, cat(element(simple_block_id, raw({0x81, 0x00})), good_block)),
+                    cat(cluster(0, cat(element_of(simple_block_id, raw({0x81, 0x00})), good_block)),
                         next_cluster),
                     {{1, 1, 0, "ok"}, {1, 2, 0, "next"}}},
         damage_case{"empty_block",
-                    cat(cluster(0, cat(element(simple_block_id), good_block)), next_cluster),
+                    cat(cluster(0, cat(element_of(simple_block_id), good_block)), next_cluster),
                     {{1, 1, 0, "ok"}, {1, 2, 0, "next"}}},
         damage_case{"lace_sizes_past_the_data",
                     cat(cluster(0, cat(simple_block(1, 0, 0x02, raw({0x01, 0x50, 'a'})), good_block)),
                         next_cluster),
                     {{1, 1, 0, "ok"}, {1, 2, 0, "next"}}},
         damage_case{"block_group_without_block",
-                    cat(cluster(0, cat(element(block_group_id, uint_element(0x9B, 5)), good_block)),
+                    cat(cluster(0, cat(element_of(block_group_id, uint_element(0x9B, 5)), good_block)),
                         next_cluster),
                     {{1, 1, 0, "ok"}, {1, 2, 0, "next"}}},
         damage_case{"block_claims_more_than_its_cluster",
@@ -177,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{1, 1, 0, "ok"}, {1, 2, 0, "next"}}},
         damage_case{"cluster_of_unknown_size_in_one_byte",
                     cat(element_unknown(cluster_id, 1, uint_element(timestamp_id, 0), good_block),
-                        element(cues_id, repeat(0, 200)), next_cluster),
+                        element_of(cues_id, repeat(0, 200)), next_cluster),
                     {{1, 1, 0, "ok"}, {1, 2, 0, "next"}}},
         damage_case{"clusters_of_unknown_size_in_a_row",
                     cat(element_unknown(cluster_id, 8, good_block),
@@ -219,20 +206,20 @@ TEST(frame_timestamp, cluster_timestamp_plus_signed_timecode_times_scale) {
         bytes info;
         std::int64_t expected_ns;
     } const cases[] = {
-        {"scale_absent", test::info(), 990000000},
-        {"scale_given", element(info_id, string_element(muxing_app_id, "m"),
-                                string_element(writing_app_id, "w"),
-                                uint_element(timestamp_scale_id, 1000000)),
+        {"scale_absent", segment_info(), 990000000},
+        {"scale_given", element_of(info_id, string_element(muxing_app_id, "m"),
+                                   string_element(writing_app_id, "w"),
+                                   uint_element(timestamp_scale_id, 1000000)),
          990000000},
-        {"scale_zero", element(info_id, string_element(muxing_app_id, "m"),
-                               string_element(writing_app_id, "w"), uint_element(timestamp_scale_id, 0)),
+        {"scale_zero", element_of(info_id, string_element(muxing_app_id, "m"),
+                                  string_element(writing_app_id, "w"), uint_element(timestamp_scale_id, 0)),
          0},
-        {"scale_one", element(info_id, string_element(muxing_app_id, "m"),
-                              string_element(writing_app_id, "w"), uint_element(timestamp_scale_id, 1)),
+        {"scale_one", element_of(info_id, string_element(muxing_app_id, "m"),
+                                 string_element(writing_app_id, "w"), uint_element(timestamp_scale_id, 1)),
          990},
     };
     for (const auto& c : cases) {
-        const bytes file = file_of(test::seek_head_then({{info_id, 0}}, {c.info, tracks}),
+        const bytes file = file_of(seek_head_then({{info_id, 0}}, {c.info, tracks}),
                                    cluster(1000, simple_block(1, -10, 0, text("x"))));
         EXPECT_EQ(first_timestamp(file).count(), c.expected_ns) << c.name;
     }
@@ -240,27 +227,27 @@ TEST(frame_timestamp, cluster_timestamp_plus_signed_timecode_times_scale) {
 
 TEST(frame_timestamp, wraps_in_64_bits) {
     // (2^63 + 1) ticks of 2 ns wrap to 2 ns.
-    const bytes file = file_of(element(info_id, string_element(muxing_app_id, "m"),
-                                       string_element(writing_app_id, "w"),
-                                       uint_element(timestamp_scale_id, 2)),
+    const bytes file = file_of(element_of(info_id, string_element(muxing_app_id, "m"),
+                                          string_element(writing_app_id, "w"),
+                                          uint_element(timestamp_scale_id, 2)),
                                tracks,
                                cluster(0x8000000000000000, simple_block(1, 1, 0, text("x"))));
     EXPECT_EQ(first_timestamp(file).count(), 2);
 }
 
 TEST(frame_timestamp, cluster_timestamp_need_not_come_first) {
-    const bytes file = file_of(test::info(), tracks,
-                               element(cluster_id, element(void_id), simple_block(1, 0, 0, text("x")),
-                                       uint_element(timestamp_id, 7), uint_element(timestamp_id, 8)));
+    const bytes file = file_of(segment_info(), tracks,
+                               element_of(cluster_id, element_of(void_id), simple_block(1, 0, 0, text("x")),
+                                          uint_element(timestamp_id, 7), uint_element(timestamp_id, 8)));
     EXPECT_EQ(first_timestamp(file).count(), 7000000);
 }
 
 TEST(frame_timestamp, failures) {
     const bytes no_cluster_timestamp =
-        file_of(test::info(), tracks, element(cluster_id, simple_block(1, 0, 0, text("kept"))));
+        file_of(segment_info(), tracks, element_of(cluster_id, simple_block(1, 0, 0, text("kept"))));
     const bytes no_info = file_of(tracks, cluster(0, simple_block(1, 0, 0, text("x"))));
     // The Cluster is looked at before the Info.
-    const bytes neither = file_of(tracks, element(cluster_id, simple_block(1, 0, 0, text("x"))));
+    const bytes neither = file_of(tracks, element_of(cluster_id, simple_block(1, 0, 0, text("x"))));
     struct {
         const bytes& file;
         const char* message;
@@ -280,9 +267,9 @@ TEST(frame_timestamp, failures) {
 }
 
 TEST(frame_timestamp, open_ended_cluster_takes_no_timestamp_from_after_its_end) {
-    const bytes file = file_of(test::info(), tracks,
+    const bytes file = file_of(segment_info(), tracks,
                                element_unknown(cluster_id, 1, simple_block(1, 0, 0, text("x"))),
-                               element(cues_id), uint_element(timestamp_id, 7));
+                               element_of(cues_id), uint_element(timestamp_id, 7));
     document opened(span_of(file));
     frame_clock clock(opened);
     const frame first = first_frame(opened);

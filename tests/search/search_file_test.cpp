@@ -8,13 +8,16 @@
 #include <system_error>
 #include <vector>
 
-#include "driver/small_matroska.hpp"
+#include "support/matroska_builder.hpp"
 #include "support/platform.hpp"
+#include "support/temporary_folder.hpp"
+#include "support/ebml_writer.hpp"
+#include "support/zlib_stream.hpp"
 
 namespace cuesift {
 namespace {
 
-using testing::small_matroska;
+using matroska_builder::small_matroska;
 using testing::temporary_folder;
 using testing::write_file;
 
@@ -67,26 +70,30 @@ struct search_run {
 
     explicit search_run(std::string needle) : matcher(std::move(needle)) {}
     void search(const std::filesystem::path& path) { search_file(path, matcher, action, outcome); }
+    void search(const ebml_writer::bytes& file) {
+        search_document(ebml_writer::span_of(file), matcher, action, outcome);
+    }
 };
 
 const std::filesystem::path test_data = CUESIFT_TEST_DATA;
 
-// Video, audio and the unsupported S_TEXT/WEBVTT track are skipped; the SRT and ASS cues are
-// searched in file order, each text asked once.
+// Video and audio are skipped; the SRT, ASS and WebVTT cues are searched in file order, each text
+// asked once.
 TEST(search_file, searches_supported_subtitle_tracks_in_file_order) {
     search_run run("ello");
     run.search(test_data / "mkvmerge_all_text.mkv");
 
     EXPECT_EQ(run.matcher.asked,
               (std::vector<std::string>{
-                  "Hello there!", "Hello, hello, hello!", "Is anybody home?",
-                  "First line Second line, after the break",
+                  "Hello there!", "Hello, hello, hello!", "Hello from the track nobody searches.",
+                  "Is anybody home?", "First line Second line, after the break",
                   "- Who's asking? - A friend from the caf\xc3\xa9, d\xc3\xa9j\xc3\xa0 vu.", "EXIT",
                   "HELLO?", "Call 555-0199 before midnight.", "Room 42, floor 7.",
                   "Well, hello again, an hour later."}));
     EXPECT_EQ(run.action.seen,
               (std::vector<seen_match>{{3, 500, "Hello there!", 1, 4},
                                        {4, 700, "Hello, hello, hello!", 1, 4},
+                                       {5, 1'000, "Hello from the track nobody searches.", 1, 4},
                                        {3, 3'723'004, "Well, hello again, an hour later.", 7, 4}}));
 }
 
@@ -133,6 +140,74 @@ TEST(search_file, block_naming_no_track_ends_the_search_after_earlier_matches) {
         EXPECT_STREQ(error.what(), "Tried to construct frame with invalid track");
     }
     EXPECT_EQ(run.action.seen, (std::vector<seen_match>{{1, 1'000, "hello one", 0, 5}}));
+}
+
+// A file of the given TrackEntries and one Cluster at 0 ms holding the given SimpleBlocks.
+template <class... Blocks>
+ebml_writer::bytes encoded_tracks_file(const ebml_writer::bytes& entries, const Blocks&... blocks) {
+    namespace mb = matroska_builder;
+    return mb::file_of(mb::segment_info(), ebml_writer::element_of(matroska::tracks_id, entries),
+                       mb::cluster(0, blocks...));
+}
+
+ebml_writer::bytes text_bytes(std::string_view text) {
+    return ebml_writer::bytes(text.begin(), text.end());
+}
+
+using ebml_writer::zlib_stream;
+using matroska_builder::content_encodings;
+using matroska_builder::encoding_fields;
+using matroska_builder::simple_block;
+using matroska_builder::track_entry;
+
+// Frames are decoded before extraction; the text tracks whose encodings cannot be undone and the
+// frames of other tracks are never decoded, so their stored bytes cost nothing and fail nothing.
+TEST(search_file, decodes_compressed_frames_and_skips_tracks_it_cannot_decode) {
+    const std::string ass_prefix = "0,0,Default,,0,0,0,,";
+    const ebml_writer::bytes entries = ebml_writer::cat(
+        track_entry(1, "S_TEXT/UTF8", 0x11, content_encodings(encoding_fields{})),
+        // Stacked: the muxer stripped the common prefix (order 0), then compressed (order 1).
+        track_entry(2, "S_TEXT/ASS", 0x11,
+                    content_encodings(encoding_fields{.order = 1},
+                                      encoding_fields{.order = 0, .algorithm = 3,
+                                                      .settings = text_bytes(ass_prefix)})),
+        track_entry(3, "S_TEXT/UTF8", 0x11,
+                    content_encodings(encoding_fields{.type = 1, .encryption = true})),
+        track_entry(4, "S_TEXT/UTF8", 0x11, content_encodings(encoding_fields{.algorithm = 1})),
+        track_entry(5, "S_TEXT/UTF8", 0x11, content_encodings(encoding_fields{.algorithm = 2})),
+        track_entry(6, "V_VP8", 1, content_encodings(encoding_fields{})));
+    const ebml_writer::bytes file = encoded_tracks_file(
+        entries, simple_block(1, 10, 0x80, zlib_stream("<i>hello</i> from zlib")),
+        simple_block(2, 20, 0x80, zlib_stream("{\\b1}hello{\\b0} stacked")),
+        simple_block(3, 30, 0x80, text_bytes("hello encrypted")),
+        simple_block(4, 40, 0x80, text_bytes("hello bzlib")),
+        simple_block(5, 50, 0x80, text_bytes("hello lzo")),
+        simple_block(6, 60, 0x80, text_bytes("hello, not a zlib stream")),
+        simple_block(1, 70, 0x80, zlib_stream("short")));
+
+    search_run run("hello");
+    run.search(file);
+    EXPECT_EQ(run.matcher.asked,
+              (std::vector<std::string>{"hello from zlib", "hello stacked", "short"}));
+    EXPECT_EQ(run.action.seen, (std::vector<seen_match>{{1, 10, "hello from zlib", 0, 5},
+                                                        {2, 20, "hello stacked", 0, 5}}));
+}
+
+TEST(search_file, frame_that_cannot_be_inflated_ends_the_search_after_earlier_matches) {
+    const ebml_writer::bytes file = encoded_tracks_file(
+        track_entry(1, "S_TEXT/UTF8", 0x11, content_encodings(encoding_fields{})),
+        simple_block(1, 0, 0x80, zlib_stream("hello one")),
+        simple_block(1, 1, 0x80, text_bytes("hello, stored as it is")),
+        simple_block(1, 2, 0x80, zlib_stream("hello two")));
+    search_run run("hello");
+    try {
+        run.search(file);
+        FAIL() << "the corrupt frame was not reported";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "Failed to decompress subtitle frame: corrupt zlib stream "
+                                   "(incorrect header check)");
+    }
+    EXPECT_EQ(run.action.seen, (std::vector<seen_match>{{1, 0, "hello one", 0, 5}}));
 }
 
 TEST(search_file, files_that_cannot_be_searched_throw) {

@@ -21,9 +21,9 @@ enum class output_target {
     reader_gone,  // a pipe whose reading end is closed before the program writes
 };
 
-// Runs `program` with `arguments` (not including the program name) and standard input closed,
-// in `working_directory` when one is given, and waits for it. Throws std::system_error when the
-// program cannot be started.
+// Runs `program` with `arguments` (not including the program name), standard input closed and
+// SIGPIPE at its default action, in `working_directory` when one is given, and waits for it.
+// Throws std::system_error when the program cannot be started.
 program_result run_program(const std::filesystem::path& program,
                            const std::vector<std::string>& arguments,
                            const std::filesystem::path& working_directory = {},

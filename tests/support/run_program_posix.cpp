@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,7 +80,9 @@ program_result run_program(const std::filesystem::path& program,
     const pid_t child = fork();
     if (child < 0) throw_errno("fork");
     if (child == 0) {
-        // Only async-signal-safe calls between fork and exec.
+        // Only async-signal-safe calls between fork and exec. A broken pipe acts as it does under
+        // a shell, whatever the test runner set for itself.
+        signal(SIGPIPE, SIG_DFL);
         if (output == output_target::closed) {
             close(STDOUT_FILENO);
         } else {
