@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -133,7 +132,7 @@ TEST_F(output_failure, reader_that_stops_early_ends_the_run_quietly) {
             run_with(words({"match"}, c.files), "| head -n 1; exit \"${PIPESTATUS[0]}\"");
         EXPECT_EQ(result.standard_output, c.first_line);
         EXPECT_EQ(result.standard_error, "");
-        EXPECT_EQ(result.exit_status, 128 + SIGPIPE);
+        EXPECT_EQ(result.exit_status, testing::broken_pipe_shell_status);
     }
 }
 

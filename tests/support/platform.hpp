@@ -35,6 +35,10 @@ struct system_errors {
 };
 extern const system_errors expected_errors;
 
+// The status a POSIX shell reports for a program that a broken pipe ended (128 + SIGPIPE);
+// POSIX only.
+extern const int broken_pipe_shell_status;
+
 // The system's text for an error code of the system category.
 std::string system_text(int code);
 

@@ -1,6 +1,7 @@
 #include "support/platform.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +21,8 @@ bool give_up_root() {
     // 65534: nobody and nogroup.
     return ::geteuid() != 0 || (::setgid(65534) == 0 && ::setuid(65534) == 0);
 }
+
+const int broken_pipe_shell_status = 128 + SIGPIPE;
 
 std::string system_text(int code) { return std::error_code(code, std::system_category()).message(); }
 

@@ -18,6 +18,8 @@ void make_fifo(const std::filesystem::path&) {
 
 bool give_up_root() { return false; }
 
+const int broken_pipe_shell_status = -1;  // no signals, no shell
+
 std::string system_text(int code) { return std::error_code(code, std::system_category()).message(); }
 
 namespace {
