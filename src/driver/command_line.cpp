@@ -27,6 +27,9 @@ public:
         // `files` is listed in the help but never filled by the parser: a validator that refuses
         // every word leaves the first file operand over, which ends the prefix command.
         validate_positionals();
+        // Options are written with dashes on every system: on Windows CLI11 would otherwise take
+        // a word such as /videos/a.mkv for an option written /name.
+        allow_windows_style_options(false);
     }
 
     std::vector<std::string> files_declared;  // stays empty (see above)

@@ -60,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         parse_case{"double_dash_before_dash_pattern", {"--", "-x", "a"}, "-x", words{"a"}, false, false, default_include},
         parse_case{"double_dash_after_file_is_file", {"p", "a", "--", "b"}, "p", words{"a", "--", "b"}, false, false, default_include},
         parse_case{"negative_number_pattern", {"-1", "a"}, "-1", words{"a"}, false, false, default_include},
-        parse_case{"lone_dash_is_file", {"p", "-"}, "p", words{"-"}, false, false, default_include}),
+        parse_case{"lone_dash_is_file", {"p", "-"}, "p", words{"-"}, false, false, default_include},
+        parse_case{"slash_words_are_pattern_and_files", {"/x", "/videos/a.mkv"}, "/x", words{"/videos/a.mkv"}, false, false, default_include}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
