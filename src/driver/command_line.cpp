@@ -75,6 +75,9 @@ command_line::command_line() : parser_(std::make_unique<command_line_parser>()) 
                    "In recursive mode, specifies filenames that will be included. You may use * as "
                    "a wildcard and | to separate multiple options.")
         ->default_val("*.mkv|*.webm");
+    app.add_flag("--no-index", options_.no_index,
+                 "Read every block of each file, even when the file's own index (its Cues) "
+                 "provably leads to every subtitle.");
 }
 
 command_line::~command_line() = default;

@@ -18,6 +18,7 @@ struct command_line_options {
     bool count = false;
     bool recursive = false;
     std::string include;
+    bool no_index = false;
 };
 
 class command_line_parser;

@@ -6,6 +6,7 @@
 
 #include "search/action.hpp"
 #include "search/matcher.hpp"
+#include "search/index_use.hpp"
 
 namespace cuesift {
 
@@ -14,6 +15,7 @@ struct run_settings {
     bool show_file_names = false;
     std::string include;
     bool recursive = false;
+    index_use index = index_use::when_complete;
 };
 
 // The name a print action shows for a path: its final component (empty after a trailing

@@ -5,11 +5,16 @@
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "extract/subtitle_text_extractor.hpp"
+#include "matroska/block_index.hpp"
 #include "matroska/document.hpp"
 #include "matroska/frame_clock.hpp"
+#include "matroska/index_walk.hpp"
 #include "matroska/mapped_file.hpp"
+#include "matroska/mapped_file_advice.hpp"
 #include "matroska/segment_walk.hpp"
 
 namespace cuesift {
@@ -20,6 +25,7 @@ namespace {
 struct searched_track {
     std::shared_ptr<subtitle_text_extractor> extractor;
     subtitle_track shown;
+    std::uint64_t uid = 0;
 };
 
 // The document's tracks by number. A later entry with the same number replaces an earlier one.
@@ -30,32 +36,57 @@ std::unordered_map<std::uint64_t, searched_track> track_table(matroska::document
             track.number,
             searched_track{make_subtitle_text_extractor(track.codec_id),
                            subtitle_track{track.number, track.codec_id, track.name, track.language,
-                                          track.language_bcp47}});
+                                          track.language_bcp47},
+                           track.uid});
     }
     return table;
 }
 
-// Where this file's frames come from: the walk of the whole Segment.
-std::unique_ptr<matroska::frame_source> frame_source_for(const matroska::document& document) {
-    return std::make_unique<matroska::segment_walk>(document.segment_data());
+// The tracks whose frames are searched: those with an extractor.
+std::vector<matroska::indexed_track> tracks_with_extractor(
+    const std::unordered_map<std::uint64_t, searched_track>& table) {
+    std::vector<matroska::indexed_track> tracks;
+    for (const auto& [number, track] : table) {
+        if (track.extractor) tracks.push_back({number, track.uid});
+    }
+    return tracks;
 }
 
 }  // namespace
 
-void search_file(const std::filesystem::path& path, const matcher& run_matcher,
-                 action& file_action) {
-    // Outlives the search: everything the search reads points into it.
-    const matroska::mapped_file file(path);
-    search_document(file.bytes(), run_matcher, file_action);
+std::unique_ptr<matroska::frame_source> frame_source_for(
+    const matroska::document& document, std::span<const matroska::indexed_track> searched_tracks,
+    index_use index, const matroska::access_advice& advice) {
+    if (index == index_use::when_complete) {
+        if (auto blocks = matroska::read_block_index(document, searched_tracks, advice)) {
+            return std::make_unique<matroska::index_walk>(document.segment_data(), std::move(*blocks));
+        }
+    }
+    return std::make_unique<matroska::segment_walk>(document.segment_data());
 }
 
-void search_document(matroska::byte_span file, const matcher& run_matcher, action& file_action) {
+void search_file(const std::filesystem::path& path, const matcher& run_matcher,
+                 action& file_action, index_use index) {
+    // Outlives the search: everything the search reads points into it.
+    const matroska::mapped_file file(path);
+    search_document(file.bytes(), run_matcher, file_action, index,
+                    matroska::mapped_file_advice(file));
+}
+
+void search_document(matroska::byte_span file, const matcher& run_matcher, action& file_action,
+                     index_use index) {
+    search_document(file, run_matcher, file_action, index, matroska::no_access_advice());
+}
+
+void search_document(matroska::byte_span file, const matcher& run_matcher, action& file_action,
+                     index_use index, const matroska::access_advice& advice) {
     matroska::document document(file);
     const auto tracks = track_table(document);
     matroska::frame_clock clock(document);
     const bool needs_time = file_action.needs_time();
 
-    const std::unique_ptr<matroska::frame_source> source = frame_source_for(document);
+    const std::unique_ptr<matroska::frame_source> source =
+        frame_source_for(document, tracks_with_extractor(tracks), index, advice);
     matroska::frame frame;
     while (source->next(frame)) {
         const auto entry = tracks.find(frame.track_number);
