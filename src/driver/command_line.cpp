@@ -76,8 +76,8 @@ command_line::command_line() : parser_(std::make_unique<command_line_parser>()) 
                    "a wildcard and | to separate multiple options.")
         ->default_val("*.mkv|*.webm");
     app.add_flag("--no-index", options_.no_index,
-                 "Read every block of each file, even when the file's own index (its Cues) "
-                 "provably leads to every subtitle.");
+                 "Read every block of each file, not only the subtitle blocks its index (Cues) "
+                 "points to.");
 }
 
 command_line::~command_line() = default;

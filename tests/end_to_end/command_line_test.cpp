@@ -63,7 +63,9 @@ TEST(command_line_help, lists_every_argument_with_its_text_in_declared_order) {
         "Note that if no file operand is given, cuesift searches the working directory.",
         "--include", "*.mkv|*.webm",
         "In recursive mode, specifies filenames that will be included. You may use * as a wildcard "
-        "and | to separate multiple options."};
+        "and | to separate multiple options.",
+        "--no-index",
+        "Read every block of each file, not only the subtitle blocks its index (Cues) points to."};
     const std::string& help = help_text();
     std::size_t from = help.find("Positionals:");  // past the description and usage line
     ASSERT_NE(help.find(in_order[0]), std::string::npos);
@@ -256,6 +258,28 @@ INSTANTIATE_TEST_SUITE_P(
         parse_case{"negative_number_pattern", {"-1", "a"}, "-1", words{"a"}, false, false, default_include},
         parse_case{"lone_dash_is_file", {"p", "-"}, "p", words{"-"}, false, false, default_include}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --no-index is a flag like the others: before the first file it is taken, after it a file.
+TEST(command_line_no_index, taken_before_the_first_file_only) {
+    const struct {
+        std::vector<const char*> argv;
+        bool no_index;
+        std::vector<std::string> files;
+    } cases[] = {
+        {{"cuesift", "p", "a.mkv"}, false, {"a.mkv"}},
+        {{"cuesift", "--no-index", "p", "a.mkv"}, true, {"a.mkv"}},
+        {{"cuesift", "p", "--no-index", "a.mkv"}, true, {"a.mkv"}},
+        {{"cuesift", "p", "a.mkv", "--no-index"}, false, {"a.mkv", "--no-index"}},
+    };
+    for (const auto& c : cases) {
+        command_line parser;
+        const auto parsed = parser.parse(static_cast<int>(c.argv.size()), c.argv.data());
+        ASSERT_TRUE(std::holds_alternative<command_line_options>(parsed));
+        const command_line_options& options = std::get<command_line_options>(parsed);
+        EXPECT_EQ(options.no_index, c.no_index) << c.argv.size();
+        EXPECT_EQ(options.files, c.files);
+    }
+}
 
 }  // namespace
 }  // namespace cuesift

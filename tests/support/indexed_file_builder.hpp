@@ -44,6 +44,7 @@ struct built_cue {
     std::size_t cluster = 0;
     std::size_t block = 0;
     bool at_inner_block = false;  // the Block inside the BlockGroup, as some mkvmerge versions
+    std::uint64_t skew = 0;       // added to the relative position, to point inside an element
 };
 
 // A Tag with the statistics mkvmerge writes for one track.
@@ -229,6 +230,7 @@ inline bytes build(const indexed_file& file) {
         const built_block& block = file.clusters.at(cue.cluster).blocks.at(cue.block);
         std::uint64_t relative = block_offsets[cue.cluster][cue.block];
         if (cue.at_inner_block) relative += inner_block_offset(block);
+        relative += cue.skew;
         points = cat(points,
                      element(cue_point_id,
                              uint_element(cue_time_id, file.clusters[cue.cluster].timestamp +
