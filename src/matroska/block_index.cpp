@@ -76,40 +76,38 @@ struct counted_track {
     std::uint64_t found = 0;
 };
 
-// Reads the block of every target, in order; the targets that are kept, one per block, when the
-// blocks prove what the tracks' tags promise.
-std::optional<std::vector<cue_target>> verify_targets(byte_span segment_data,
-                                                      const std::vector<cue_target>& targets,
-                                                      std::vector<counted_track>& tracks,
-                                                      const access_advice& advice) {
-    std::vector<cue_target> kept;
-    kept.reserve(targets.size());
+// Reads the block of every target, in order, and keeps one target per block (the first), in
+// place; true when the blocks prove what the tracks' tags promise.
+bool verify_targets(byte_span segment_data, std::vector<cue_target>& targets,
+                    std::vector<counted_track>& tracks, const access_advice& advice) {
     std::vector<std::uint64_t> frame_sizes;
     const std::uint8_t* previous_start = nullptr;
     const std::uint8_t* previous_end = nullptr;
     target_read_ahead read_ahead(segment_data, targets, advice);
+    std::size_t kept = 0;
     for (std::size_t i = 0; i < targets.size(); ++i) {
         read_ahead.before(i);
-        const cue_target& target = targets[i];
+        const cue_target target = targets[i];
         const auto located = locate_block(segment_data, target);
-        if (!located) return std::nullopt;
+        if (!located) return false;
         const byte_span data = located->block.data;
         const auto layout = read_block(data, located->block.simple_block, frame_sizes);
-        if (!layout || layout->header.track_number != target.track_number) return std::nullopt;
+        if (!layout || layout->header.track_number != target.track_number) return false;
         if (data.data() == previous_start) continue;  // a BlockGroup and the Block inside it
-        if (data.data() < previous_end) return std::nullopt;  // blocks that overlap
+        if (data.data() < previous_end) return false;  // blocks that overlap
         previous_start = data.data();
         previous_end = data.data() + data.size();
         const auto track = std::lower_bound(
             tracks.begin(), tracks.end(), target.track_number,
             [](const counted_track& t, std::uint64_t number) { return t.number < number; });
         track->found += frame_sizes.size();
-        kept.push_back(target);
+        targets[kept++] = target;
     }
+    targets.resize(kept);
     for (const counted_track& track : tracks) {
-        if (track.found != track.promised) return std::nullopt;
+        if (track.found != track.promised) return false;
     }
-    return kept;
+    return true;
 }
 
 }  // namespace
@@ -172,9 +170,11 @@ std::optional<std::vector<cue_target>> read_block_index(const document& file,
               [&](const cue_target& a, const cue_target& b) { return position(a) < position(b); });
     targets->erase(std::unique(targets->begin(), targets->end()), targets->end());
     advice.read_sparsely();
-    auto kept = verify_targets(file.segment_data(), *targets, counted, advice);
-    if (!kept) advice.read_in_order();
-    return kept;
+    if (!verify_targets(file.segment_data(), *targets, counted, advice)) {
+        advice.read_in_order();
+        return std::nullopt;
+    }
+    return targets;
 }
 
 }  // namespace matroska

@@ -55,9 +55,12 @@ std::vector<matroska::indexed_track> tracks_with_extractor(
 }  // namespace
 
 std::unique_ptr<matroska::frame_source> frame_source_for(
-    const matroska::document& document, std::span<const matroska::indexed_track> searched_tracks,
+    matroska::document& document, std::span<const matroska::indexed_track> searched_tracks,
     index_use index, const matroska::access_advice& advice) {
-    if (index == index_use::when_complete) {
+    // When every track is searched the walk reads no block the index would skip, and has no Cues
+    // to read first.
+    const bool index_skips_blocks = document.tracks().size() > searched_tracks.size();
+    if (index == index_use::when_complete && index_skips_blocks) {
         if (auto blocks = matroska::read_block_index(document, searched_tracks, advice)) {
             return std::make_unique<matroska::index_walk>(document.segment_data(), std::move(*blocks));
         }

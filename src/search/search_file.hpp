@@ -31,11 +31,12 @@ void search_document(matroska::byte_span file, const matcher& run_matcher, actio
 void search_document(matroska::byte_span file, const matcher& run_matcher, action& file_action,
                      index_use index, const matroska::access_advice& advice);
 
-// Where a file's frames come from: only the blocks its Cues lead to, when allowed and proven to
-// hold every frame of the searched tracks (matroska::read_block_index); otherwise the walk of the
-// whole Segment. Both give the frames of the searched tracks alike, in file order.
+// Where a file's frames come from: only the blocks its Cues lead to, when allowed, when some track
+// of the file is not searched (otherwise the index would skip nothing), and when they are proven
+// to hold every frame of the searched tracks (matroska::read_block_index); otherwise the walk of
+// the whole Segment. Both give the frames of the searched tracks alike, in file order.
 std::unique_ptr<matroska::frame_source> frame_source_for(
-    const matroska::document& document, std::span<const matroska::indexed_track> searched_tracks,
+    matroska::document& document, std::span<const matroska::indexed_track> searched_tracks,
     index_use index, const matroska::access_advice& advice);
 
 }  // namespace cuesift

@@ -184,6 +184,16 @@ const generated_case generated_cases[] = {
          std::erase_if(file.cues, [](const built_cue& cue) { return cue.track == 1; });
      },
      chosen::index},
+    {"only_subtitle_tracks",
+     [](indexed_file& file) {
+         file.tracks.erase(file.tracks.begin());
+         for (built_cluster& cluster : file.clusters) {
+             std::erase_if(cluster.blocks, [](const built_block& block) { return block.track == 1; });
+         }
+         file.cues = cues_for_every_block(file, {2, 3, 4});
+         recount(file);
+     },
+     chosen::walk},
     {"tag_count_stale", [](indexed_file& file) { tag_of(file, 2).number_of_frames = "4"; },
      chosen::walk},
     {"laced_frames_not_counted_by_the_tag",
@@ -285,7 +295,7 @@ TEST(index_path_real_files, search_alike_on_both_paths) {
     }
     // The mkvmerge fixture, and files that other projects made with mkvmerge, found their
     // subtitles through the index.
-    EXPECT_GE(indexed_subtitles, fs::is_directory(CUESIFT_WILD) ? 8 : 1);
+    EXPECT_GE(indexed_subtitles, fs::is_directory(CUESIFT_WILD) ? 7 : 1);
 }
 
 // mkvmerge's defaults give the index; statistics turned off, or ffmpeg's cues for video only,
@@ -310,12 +320,18 @@ TEST(index_path_real_files, choice_follows_the_cues_and_tags_each_file_has) {
 // Older and newer mkvmerge versions, as other projects keep them.
 TEST(index_path_real_files, choice_on_files_from_other_mkvmerge_versions) {
     if (!fs::is_directory(CUESIFT_WILD)) GTEST_SKIP() << "no corpus at " << CUESIFT_WILD;
-    for (const char* name : {"media3__full_blocks.mkv",                   // mkvmerge v40
-                             "media3__sample_with_overlapping_srt.mkv",   // v77
-                             "matroska-demuxer__no_cluster_position.mkv"  // v89, Tracks last
-         }) {
-        const matroska::mapped_file file(fs::path(CUESIFT_WILD) / name);
-        EXPECT_EQ(choice_for(file.bytes()), chosen::index) << name;
+    const struct {
+        const char* name;
+        chosen expected;
+    } cases[] = {
+        {"media3__sample_with_ssa_subtitles.mkv", chosen::index},      // mkvmerge v49
+        {"media3__sample_with_overlapping_srt.mkv", chosen::index},    // v77
+        {"matroska-demuxer__no_cluster_position.mkv", chosen::index},  // v89, Tracks last
+        {"media3__full_blocks.mkv", chosen::walk},  // v40, its one track searched: nothing to skip
+    };
+    for (const auto& c : cases) {
+        const matroska::mapped_file file(fs::path(CUESIFT_WILD) / c.name);
+        EXPECT_EQ(choice_for(file.bytes()), c.expected) << c.name;
     }
 }
 
