@@ -81,7 +81,8 @@ for target in $targets; do
 
   for i in "${!commands[@]}"; do
     $cache warm "$path"
-    kilobytes=$( { /usr/bin/time -f '%M' sh -c "${commands[$i]}" >/dev/null 2>/dev/null || true; } 2>&1 | tail -1)
+    /usr/bin/time -o "$work/time.txt" -f '%M' sh -c "${commands[$i]}" >/dev/null 2>&1 || true
+    kilobytes=$(tail -1 "$work/time.txt")
     printf '%s\t%s\t%s\n' "$target" "${names[$i]}" "$kilobytes" >>"$memory"
   done
 

@@ -25,6 +25,10 @@ GOALS = (
 )
 
 
+def code(command):
+    return "`" + command.replace("|", "\\|") + "`"
+
+
 def seconds(value):
     return f"{value * 1000:.1f} ms" if value < 1 else f"{value:.2f} s"
 
@@ -66,7 +70,7 @@ def main():
                 cells.append(f"{share:.1f}" if share is not None else "-")
             kilobytes = memory.get((target, command))
             rss = f"{kilobytes / 1024:.1f} MB" if kilobytes else "-"
-            print(f"| `{command}` | " + " | ".join(cells) + f" | {rss} |")
+            print(f"| {code(command)} | " + " | ".join(cells) + f" | {rss} |")
         print()
 
     print("### Targets\n")
@@ -76,7 +80,7 @@ def main():
         value = ratio(target, state, slower, faster)
         if value is None:
             continue
-        print(f"| {target}: `{faster}` vs `{slower}` | {state} | {value:.1f}x | >= {wanted}x | "
+        print(f"| {target}: {code(faster)} vs {code(slower)} | {state} | {value:.1f}x | >= {wanted}x | "
               f"{'yes' if value >= wanted else 'NO'} |")
 
 

@@ -43,30 +43,36 @@ private:
         flush();
     }
 
+    // Joins the range to the pending one when near it; otherwise advises the pending range and
+    // starts a new one. Positions count from the Segment's data, as the Cues give them.
     void add(std::uint64_t position, std::uint64_t offset, std::uint64_t length) {
-        if (position >= segment_data_.size() || offset >= segment_data_.size() - position) return;
-        const byte_span range = segment_data_.drop(position + offset).first(length);
-        const std::uint8_t* const pending_end = pending_.data() + pending_.size();
-        if (!pending_.empty() && range.data() >= pending_.data() &&
-            range.data() <= pending_end + joined_gap) {
-            const std::uint8_t* const end = std::max(pending_end, range.data() + range.size());
-            pending_ = {pending_.data(), static_cast<std::uint64_t>(end - pending_.data())};
+        const std::uint64_t size = segment_data_.size();
+        if (position >= size || offset >= size - position) return;
+        const std::uint64_t start = position + offset;
+        const std::uint64_t end = start + std::min(length, size - start);
+        if (pending_end_ > pending_start_ && start >= pending_start_ &&
+            start <= pending_end_ + joined_gap) {
+            pending_end_ = std::max(pending_end_, end);
             return;
         }
         flush();
-        pending_ = range;
+        pending_start_ = start;
+        pending_end_ = end;
     }
 
     void flush() {
-        if (!pending_.empty()) advice_.will_need(pending_);
-        pending_ = {};
+        if (pending_end_ > pending_start_) {
+            advice_.will_need(segment_data_.drop(pending_start_).first(pending_end_ - pending_start_));
+        }
+        pending_start_ = pending_end_ = 0;
     }
 
     byte_span segment_data_;
     std::span<const cue_target> targets_;
     const access_advice& advice_;
     std::size_t advised_ = 0;
-    byte_span pending_;
+    std::uint64_t pending_start_ = 0;
+    std::uint64_t pending_end_ = 0;
 };
 
 // A track with the frames its statistics tag promises and those its cues have led to so far.
@@ -143,6 +149,9 @@ std::optional<std::vector<cue_target>> read_block_index(const document& file,
     if (!locations.cues || locations.tags.empty() || locations.info.id != info_id) {
         return std::nullopt;
     }
+    // The Tags and Cues lie together at the end of the file, away from what was read so far.
+    for (const element& tags : locations.tags) advice.will_need(tags.data);
+    advice.will_need(locations.cues->data);
     const auto info = read_document_info(locations.info);
     if (!info) return std::nullopt;
     const auto frame_counts = read_frame_count_tags(locations.tags, info->writing_app);
@@ -169,11 +178,7 @@ std::optional<std::vector<cue_target>> read_block_index(const document& file,
     std::sort(targets->begin(), targets->end(),
               [&](const cue_target& a, const cue_target& b) { return position(a) < position(b); });
     targets->erase(std::unique(targets->begin(), targets->end()), targets->end());
-    advice.read_sparsely();
-    if (!verify_targets(file.segment_data(), *targets, counted, advice)) {
-        advice.read_in_order();
-        return std::nullopt;
-    }
+    if (!verify_targets(file.segment_data(), *targets, counted, advice)) return std::nullopt;
     return targets;
 }
 

@@ -36,8 +36,8 @@ std::optional<located_block> locate_block(byte_span segment_data, const cue_targ
 // Tags, and for each track: a NUMBER_OF_FRAMES statistics tag written by the application the Info
 // names as WritingApp; every cue of the track leading to a block of that track (its laced frames
 // all counted); and as many frames reached, each block once, as the tag counts. Blocks must not
-// overlap. Reading the blocks is advised to the system as sparse reading, and back to reading in
-// order when the proof fails.
+// overlap. The Tags, the Cues and the blocks are each advised as needed before they are read; the
+// caller advises sparse reading beforehand, for a file not yet in memory.
 std::optional<std::vector<cue_target>> read_block_index(const document& file,
                                                         std::span<const indexed_track> tracks,
                                                         const access_advice& advice);

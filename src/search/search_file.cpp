@@ -65,6 +65,7 @@ std::unique_ptr<matroska::frame_source> frame_source_for(
             return std::make_unique<matroska::index_walk>(document.segment_data(), std::move(*blocks));
         }
     }
+    advice.read_in_order();
     return std::make_unique<matroska::segment_walk>(document.segment_data());
 }
 
@@ -83,6 +84,9 @@ void search_document(matroska::byte_span file, const matcher& run_matcher, actio
 
 void search_document(matroska::byte_span file, const matcher& run_matcher, action& file_action,
                      index_use index, const matroska::access_advice& advice) {
+    // Only the pages asked for, until the index is ruled out: the system's read-ahead around the
+    // header would fetch megabytes of video, and so would the same around each subtitle.
+    if (index == index_use::when_complete) advice.read_sparsely();
     matroska::document document(file);
     const auto tracks = track_table(document);
     matroska::frame_clock clock(document);

@@ -13,6 +13,7 @@
 #include "matroska/segment_walk.hpp"
 #include "support/ebml_writer.hpp"
 #include "support/indexed_file_builder.hpp"
+#include "support/recorded_advice.hpp"
 
 namespace matroska {
 namespace {
@@ -20,6 +21,7 @@ namespace {
 using namespace indexed_file_builder;
 using ebml_writer::bytes;
 using ebml_writer::span_of;
+using test::recorded_advice;
 
 // Every field of a frame, its payload and Cluster by address: the index must give the very frames
 // the walk gives.
@@ -66,33 +68,6 @@ std::vector<indexed_track> tracks_of(document& opened, const std::vector<std::ui
     return tracks;
 }
 
-// What the proof advised, in order.
-class recorded_advice final : public access_advice {
-public:
-    struct call {
-        char kind;  // 's'parsely, 'o'rder, 'w'ill need
-        byte_span bytes;
-    };
-    void read_sparsely() const override { calls.push_back({'s', {}}); }
-    void read_in_order() const override { calls.push_back({'o', {}}); }
-    void will_need(byte_span bytes) const override { calls.push_back({'w', bytes}); }
-
-    std::string kinds() const {
-        std::string out;
-        for (const call& c : calls) {
-            if (out.empty() || out.back() != c.kind) out += c.kind;
-        }
-        return out;
-    }
-    // Whether a will-need span covers the byte.
-    bool advised(const std::uint8_t* byte) const {
-        return std::any_of(calls.begin(), calls.end(), [&](const call& c) {
-            return c.kind == 'w' && byte >= c.bytes.data() && byte < c.bytes.data() + c.bytes.size();
-        });
-    }
-    mutable std::vector<call> calls;
-};
-
 // The index's frames are the walk's frames of the indexed tracks, down to their addresses.
 void expect_index_gives_the_walks_frames(byte_span file, const std::vector<std::uint64_t>& numbers) {
     document opened(file);
@@ -105,8 +80,10 @@ void expect_index_gives_the_walks_frames(byte_span file, const std::vector<std::
     EXPECT_FALSE(expected.empty());
     EXPECT_EQ(frames_of(indexed, numbers), expected);
 
-    // Sparse reading first, then every frame's block and Cluster start asked for ahead.
-    EXPECT_EQ(advice.kinds(), "sw");
+    // The Tags, the Cues, and every frame's block and Cluster start asked for ahead; nothing else.
+    EXPECT_EQ(advice.kinds(), "w");
+    EXPECT_TRUE(advice.advised(opened.locations().cues->data.data()));
+    EXPECT_TRUE(advice.advised(opened.locations().tags.front().data.data()));
     for (const exact_frame& f : expected) {
         EXPECT_TRUE(advice.advised(f.payload - 1)) << f;  // the block's header before its payload
         EXPECT_TRUE(advice.advised(f.cluster)) << f;
@@ -140,35 +117,6 @@ TEST(block_index, index_gives_the_walks_frames_of_the_indexed_tracks) {
 TEST(block_index, index_of_the_mkvmerge_fixture_gives_the_walks_frames) {
     const mapped_file file(std::filesystem::path(CUESIFT_TEST_DATA) / "mkvmerge_indexed.mkv");
     expect_index_gives_the_walks_frames(file.bytes(), {3, 4, 5});
-}
-
-// Advice about sparse reading is taken back when the blocks do not prove the index, and none is
-// given when the Cues and Tags alone rule it out.
-TEST(block_index, advice_follows_the_proof) {
-    const struct {
-        const char* name;
-        std::function<void(indexed_file&)> change;
-        std::string kinds;
-    } cases[] = {
-        {"cue_at_a_block_of_another_track",
-         [](indexed_file& file) {
-             // The first subtitle of track 2 is block 1 of Cluster 0; block 2 is track 3's.
-             std::find_if(file.cues.begin(), file.cues.end(),
-                          [](const built_cue& cue) { return cue.track == 2; })->block = 2;
-         },
-         "swo"},
-        {"tag_missing", [](indexed_file& file) { file.tags.pop_back(); }, ""},
-        {"cues_not_named_by_the_seek_head", [](indexed_file& file) { file.seek_cues = false; }, ""},
-    };
-    for (const auto& c : cases) {
-        indexed_file file = subtitle_file();
-        c.change(file);
-        const bytes data = build(file);
-        document opened(span_of(data));
-        const recorded_advice advice;
-        EXPECT_FALSE(read_block_index(opened, tracks_of(opened, {2, 3, 4}), advice)) << c.name;
-        EXPECT_EQ(advice.kinds(), c.kinds) << c.name;
-    }
 }
 
 // A cue into the middle of a payload whose bytes look like a block of the same track: as many

@@ -20,6 +20,7 @@
 #include "matroska/segment_walk.hpp"
 #include "search/search_file.hpp"
 #include "support/indexed_file_builder.hpp"
+#include "support/recorded_advice.hpp"
 
 namespace cuesift {
 namespace {
@@ -262,6 +263,36 @@ TEST_P(generated_files, choose_their_path_and_search_alike_on_both) {
 
 INSTANTIATE_TEST_SUITE_P(index, generated_files, ::testing::ValuesIn(generated_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The system is told to read sparsely from the start, while the index may serve, and to read in
+// order as soon as the walk is chosen; --no-index never reads sparsely.
+TEST(index_path_advice, sparse_until_the_walk_is_chosen) {
+    const struct {
+        const char* name;
+        std::function<void(indexed_file&)> change;
+        index_use index;
+        std::string kinds;
+    } cases[] = {
+        {"index", [](indexed_file&) {}, index_use::when_complete, "sw"},
+        {"walk_after_reading_the_blocks",
+         [](indexed_file& file) { file.cues[cue_of(file, 2, 1, 1)].block = 2; },
+         index_use::when_complete, "swo"},
+        {"walk_without_cues", [](indexed_file& file) { file.seek_cues = false; },
+         index_use::when_complete, "so"},
+        {"no_index", [](indexed_file&) {}, index_use::never, "o"},
+    };
+    for (const auto& c : cases) {
+        indexed_file file = subtitle_file();
+        c.change(file);
+        const bytes data = build(file);
+        search_outcome outcome;
+        recording_action recorder(outcome, true);
+        const matroska::test::recorded_advice advice;
+        search_document(ebml_writer::span_of(data), every_text(), recorder, c.index, advice);
+        EXPECT_EQ(advice.kinds(), c.kinds) << c.name;
+        EXPECT_EQ(outcome.events.size(), 8u) << c.name;  // every subtitle of the file
+    }
+}
 
 // --- Real files -------------------------------------------------------------------------------
 
