@@ -36,6 +36,13 @@ public:
     std::uint64_t mapped_length() const noexcept { return mapped_length_; }
     byte_span bytes() const noexcept { return {data_, size_}; }
 
+    // Advice on how the bytes will be read, for a file not yet in memory. False when the system
+    // refused it, which changes nothing else: the bytes read stay the same.
+    bool advise_random() const noexcept;  // fetch only the pages touched, nothing around them
+    bool advise_normal() const noexcept;  // the system's usual reading ahead
+    // Start fetching length bytes from offset (both cut to the mapped bytes).
+    bool will_need(std::uint64_t offset, std::uint64_t length) const noexcept;
+
 private:
     void take(mapped_file& other) noexcept;
 

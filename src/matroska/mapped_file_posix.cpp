@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -109,6 +110,34 @@ void mapped_file::unmap() noexcept {
     file_handle_ = invalid_handle;
     mapping_handle_ = invalid_handle;
     owns_file_handle_ = false;
+}
+
+// Advice is given for whole pages: the first is the page that holds the range's first byte.
+namespace {
+
+bool advise_view(mapped_file::native_handle view, std::uint64_t view_offset, std::uint64_t length,
+                 int advice) noexcept {
+    if (view == mapped_file::invalid_handle) return false;
+    const std::uint64_t aligned_offset = view_offset - view_offset % allocation_granularity();
+    return ::madvise(reinterpret_cast<std::uint8_t*>(view) + aligned_offset,
+                     static_cast<std::size_t>(view_offset + length - aligned_offset), advice) == 0;
+}
+
+}  // namespace
+
+bool mapped_file::advise_random() const noexcept {
+    return advise_view(mapping_handle_, 0, mapped_length_, MADV_RANDOM);
+}
+
+bool mapped_file::advise_normal() const noexcept {
+    return advise_view(mapping_handle_, 0, mapped_length_, MADV_NORMAL);
+}
+
+bool mapped_file::will_need(std::uint64_t offset, std::uint64_t length) const noexcept {
+    if (offset >= size_) return false;
+    // The view starts at a page boundary, mapped_length_ - size_ bytes before the first byte.
+    return advise_view(mapping_handle_, mapped_length_ - size_ + offset,
+                       std::min(length, size_ - offset), MADV_WILLNEED);
 }
 
 }  // namespace matroska

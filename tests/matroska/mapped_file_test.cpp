@@ -130,5 +130,34 @@ TEST_F(mapped_file_test, move_transfers_everything_and_closes_once) {
     EXPECT_EQ(open_descriptors(), before);
 }
 
+// Advice is only advice, but it must reach the system for any part of a view that does not start
+// on a page boundary, and never change a byte.
+TEST_F(mapped_file_test, advice_is_taken_for_any_part_of_an_unaligned_view) {
+    const std::uint64_t page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    std::string content(4 * page, '\0');
+    for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>('a' + i % 26);
+    const fs::path path = write("advice.mkv", content);
+    const int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(handle, 0);
+    {
+        mapped_file view;
+        std::error_code error;
+        view.map(handle, page + 100, 2 * page, error);
+        ASSERT_FALSE(error);
+        EXPECT_TRUE(view.advise_random());
+        EXPECT_TRUE(view.will_need(0, 1));
+        EXPECT_TRUE(view.will_need(page - 50, 100));          // across a page boundary
+        EXPECT_TRUE(view.will_need(2 * page - 1, 10 * page));  // cut at the view's end
+        EXPECT_FALSE(view.will_need(2 * page, 1));             // past it
+        EXPECT_TRUE(view.advise_normal());
+        EXPECT_EQ(view.bytes().chars(), std::string_view(content).substr(page + 100, 2 * page));
+    }
+    ::close(handle);
+
+    const mapped_file empty;
+    EXPECT_FALSE(empty.advise_random());
+    EXPECT_FALSE(empty.will_need(0, 1));
+}
+
 }  // namespace
 }  // namespace matroska
