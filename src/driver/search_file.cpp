@@ -17,6 +17,7 @@ void search_file(const std::filesystem::path& path,
     // Outlives the search: everything the search reads points into it.
     const matroska::mapped_file file(path);
     search_document(file.bytes(), *run_matcher, *file_action);
+    file.check_unchanged();
 }
 
 void search_document(matroska::byte_span file, const matcher& run_matcher, action& file_action) {

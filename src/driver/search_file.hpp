@@ -10,7 +10,8 @@
 namespace cuesift {
 
 // Searches every subtitle frame of one Matroska or WebM file, handing each match to `file_action`.
-// Reports nothing itself: a failure leaves as an exception, after the matches found so far.
+// Reports nothing itself: a failure leaves as an exception, after the matches found so far; so
+// does a file that shrank during the search, once the walk is done.
 void search_file(const std::filesystem::path& path,
                  const std::shared_ptr<const matcher>& run_matcher,
                  const std::shared_ptr<action>& file_action);
