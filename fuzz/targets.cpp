@@ -14,6 +14,7 @@
 #include "extract/subtitle_text_extractor.hpp"
 #include "matching/escape_literal.hpp"
 #include "matching/plain_matcher.hpp"
+#include "matching/regex.hpp"
 #include "matching/regex_matcher.hpp"
 #include "matroska/document.hpp"
 #include "matroska/frame.hpp"
@@ -52,6 +53,19 @@ const matcher& document_matcher(bool regular) {
     static const plain_matcher plain("e", true);
     static const regex_matcher expression("o.*e|^$", false);
     return regular ? static_cast<const matcher&>(expression) : plain;
+}
+
+// An extractor's text; nothing when the engine gave up at one of its limits, the one failure that
+// a file's payload may cause. Any other failure of an extractor is a fault of the program.
+std::optional<std::string> extract_within_limits(const subtitle_text_extractor& extractor,
+                                                 matroska::byte_span payload) {
+    try {
+        return extractor.extract(payload);
+    } catch (const regex_limit_error&) {
+        return std::nullopt;
+    } catch (const std::exception&) {
+        throw broken_promise{"an extractor failed short of the engine's limits"};
+    }
 }
 
 // A plain file name: one that names itself inside a directory.
@@ -156,7 +170,8 @@ search_outcome search_bytes(matroska::byte_span file, const matcher& run_matcher
     recording_action recorder(file, outcome);
     try {
         search_document(file, run_matcher, recorder);
-    } catch (const std::exception& error) {
+    } catch (const std::runtime_error& error) {
+        // The per-file errors; any other exception leaves as the fault it is.
         outcome.error = error.what();
     }
     return outcome;
@@ -172,7 +187,7 @@ void fuzz_document(const std::uint8_t* data, std::size_t size) {
         try {
             const auto info = document.info();
             require(info != nullptr, "info is a record or an error");
-        } catch (const std::exception&) {
+        } catch (const std::runtime_error&) {
         }
         std::unordered_map<std::uint64_t, std::shared_ptr<subtitle_text_extractor>> extractors;
         try {
@@ -180,25 +195,29 @@ void fuzz_document(const std::uint8_t* data, std::size_t size) {
                 extractors.insert_or_assign(track->number,
                                             make_subtitle_text_extractor(track->codec_id));
             }
-        } catch (const std::exception&) {
+        } catch (const std::runtime_error&) {
         }
         for (const auto& frame : document.frames()) {
             require(inside(frame.data(), file), "every frame lies inside the file");
             try {
                 (void)frame.timestamp();
-            } catch (const std::exception&) {
+            } catch (const std::runtime_error&) {
             }
+            std::shared_ptr<const matroska::document_track> track;
             try {
-                const auto track = frame.track();
-                require(track != nullptr && track->number == frame.track_number(),
-                        "a frame's track carries its number");
-                const auto entry = extractors.find(track->number);
-                if (entry == extractors.end() || entry->second == nullptr) continue;
-                (void)document_matcher(false).match(entry->second->extract(frame.data()));
-            } catch (const std::exception&) {
+                track = frame.track();
+            } catch (const std::runtime_error&) {
+                continue;
+            }
+            require(track != nullptr && track->number == frame.track_number(),
+                    "a frame's track carries its number");
+            const auto entry = extractors.find(track->number);
+            if (entry == extractors.end() || entry->second == nullptr) continue;
+            if (const auto text = extract_within_limits(*entry->second, frame.data())) {
+                (void)document_matcher(false).match(*text);
             }
         }
-    } catch (const std::exception&) {
+    } catch (const std::runtime_error&) {
     }
 }
 
@@ -209,13 +228,11 @@ void fuzz_extractors(const std::uint8_t* data, std::size_t size) {
          {"S_TEXT/ASS", "S_TEXT/UTF8", "D_WEBVTT/SUBTITLES"}) {
         const auto extractor = make_subtitle_text_extractor(codec_id);
         require(extractor != nullptr, "every supported codec gets an extractor");
-        std::string text;
-        try {
-            text = extractor->extract(payload);
-            require(extractor->extract(payload) == text, "extraction does not depend on history");
-        } catch (const std::exception&) {
-            continue;  // the engine's limits: a reported per-file error
-        }
+        const std::optional<std::string> extracted = extract_within_limits(*extractor, payload);
+        if (!extracted) continue;  // the engine's limits: a reported per-file error
+        const std::string& text = *extracted;
+        require(extract_within_limits(*extractor, payload) == extracted,
+                "extraction does not depend on history");
         require(text.size() <= size, "extraction never lengthens a payload");
         const bool has_line_feed = text.find('\n') != std::string::npos;
         if (codec_id == "S_TEXT/UTF8") {
