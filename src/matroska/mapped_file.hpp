@@ -9,6 +9,8 @@
 namespace matroska {
 
 // The read-only memory mapping of one input file. Move-only; the bytes live as long as it does.
+// A file that shrinks while it is mapped does not end the program: reads past its new end see
+// zeros, and check_unchanged reports it afterwards.
 class mapped_file {
 public:
     // Wide enough for a POSIX descriptor, a mapping address or a Windows HANDLE.
@@ -42,6 +44,9 @@ public:
     bool advise_normal() const noexcept;  // the system's usual reading ahead
     // Start fetching length bytes from offset (both cut to the mapped bytes).
     bool will_need(std::uint64_t offset, std::uint64_t length) const noexcept;
+    // Throws std::runtime_error when a read of this mapping fell past the end of the file, which
+    // shrank after it was mapped: what was read there was zeros, not the file.
+    void check_unchanged() const;
 
 private:
     void take(mapped_file& other) noexcept;
@@ -52,6 +57,7 @@ private:
     native_handle file_handle_ = invalid_handle;
     native_handle mapping_handle_ = invalid_handle;
     bool owns_file_handle_ = false;
+    int watch_slot_ = -1;  // where the platform watches this mapping for reads past the end
 };
 
 }  // namespace matroska

@@ -99,6 +99,7 @@ void search_file(const std::filesystem::path& path, const matcher& run_matcher,
     const matroska::mapped_file file(path);
     search_document(file.bytes(), run_matcher, file_action, outcome, index,
                     matroska::mapped_file_advice(file));
+    file.check_unchanged();
 }
 
 void search_document(matroska::byte_span file, const matcher& run_matcher, action& file_action,

@@ -20,7 +20,8 @@ namespace cuesift {
 
 // Searches every subtitle frame of one Matroska or WebM file, handing each match to `file_action`.
 // Reports nothing itself: a failure leaves as an exception, after the matches found so far, and
-// damage passed over is described in `outcome.warning`, also when a failure follows.
+// damage passed over is described in `outcome.warning`, also when a failure follows; so does a
+// file that shrank during the search, once the walk is done.
 void search_file(const std::filesystem::path& path, const matcher& run_matcher,
                  action& file_action, file_outcome& outcome,
                  index_use index = index_use::when_complete);
