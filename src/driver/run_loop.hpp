@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "search/action.hpp"
-#include "search/matcher.hpp"
 #include "search/index_use.hpp"
+#include "search/matcher.hpp"
 
 namespace cuesift {
 
