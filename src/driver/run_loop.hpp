@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "search/action.hpp"
-#include "search/matcher.hpp"
 #include "search/index_use.hpp"
+#include "search/matcher.hpp"
 
 namespace cuesift {
 

@@ -87,8 +87,8 @@ struct counted_track {
 bool verify_targets(byte_span segment_data, std::vector<cue_target>& targets,
                     std::vector<counted_track>& tracks, const access_advice& advice) {
     std::vector<std::uint64_t> frame_sizes;
-    const std::uint8_t* previous_start = nullptr;
-    const std::uint8_t* previous_end = nullptr;
+    const std::uint8_t* previous_block = nullptr;
+    const std::uint8_t* previous_end = nullptr;  // of the element the previous target led to
     target_read_ahead read_ahead(segment_data, targets, advice);
     std::size_t kept = 0;
     for (std::size_t i = 0; i < targets.size(); ++i) {
@@ -99,10 +99,13 @@ bool verify_targets(byte_span segment_data, std::vector<cue_target>& targets,
         const byte_span data = located->block.data;
         const auto layout = read_block(data, located->block.simple_block, frame_sizes);
         if (!layout || layout->header.track_number != target.track_number) return false;
-        if (data.data() == previous_start) continue;  // a BlockGroup and the Block inside it
-        if (data.data() < previous_end) return false;  // blocks that overlap
-        previous_start = data.data();
-        previous_end = data.data() + data.size();
+        if (data.data() == previous_block) continue;  // a BlockGroup and the Block inside it
+        // Elements that overlap: besides giving frames the walk never sees, they would let many
+        // cues walk the same BlockGroup's children over and over.
+        const byte_span element = located->element;
+        if (element.data() < previous_end) return false;
+        previous_block = data.data();
+        previous_end = element.data() + element.size();
         const auto track = std::lower_bound(
             tracks.begin(), tracks.end(), target.track_number,
             [](const counted_track& t, std::uint64_t number) { return t.number < number; });
@@ -126,17 +129,19 @@ std::optional<located_block> locate_block(byte_span segment_data, const cue_targ
     byte_span cluster_rest = at_cluster;
     const element cluster = *read_element(cluster_rest);
     if (target.relative_position >= cluster.data.size()) return std::nullopt;
-    byte_span at_block = cluster.data.drop(target.relative_position);
-    const auto child = read_element(at_block);
+    const byte_span at_block = cluster.data.drop(target.relative_position);
+    byte_span rest = at_block;
+    const auto child = read_element(rest);
     if (!child) return std::nullopt;
     const cluster_location location{cluster.data, false};
+    const byte_span whole = at_block.first(at_block.size() - rest.size());
     switch (child->id) {
-        case simple_block_id: return located_block{location, {child->data, true}};
-        case block_id: return located_block{location, {child->data, false}};
+        case simple_block_id: return located_block{location, {child->data, true}, whole};
+        case block_id: return located_block{location, {child->data, false}, whole};
         case block_group_id: {
             const auto block = find_child(*child, block_id);
             if (!block) return std::nullopt;
-            return located_block{location, {block->data, false}};
+            return located_block{location, {block->data, false}, whole};
         }
         default: return std::nullopt;
     }

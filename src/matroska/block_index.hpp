@@ -23,6 +23,7 @@ struct indexed_track {
 struct located_block {
     cluster_location cluster;
     stored_block block;
+    byte_span element;  // the SimpleBlock, BlockGroup or Block the cue points at, header included
 };
 
 // The block at a cue target: the SimpleBlock or BlockGroup (some mkvmerge versions point at the
@@ -35,8 +36,8 @@ std::optional<located_block> locate_block(byte_span segment_data, const cue_targ
 // every frame of those tracks; nothing otherwise. That needs a SeekHead naming Info, Cues and
 // Tags, and for each track: a NUMBER_OF_FRAMES statistics tag written by the application the Info
 // names as WritingApp; every cue of the track leading to a block of that track (its laced frames
-// all counted); and as many frames reached, each block once, as the tag counts. Blocks must not
-// overlap. The Tags, the Cues and the blocks are each advised as needed before they are read; the
+// all counted); and as many frames reached, each block once, as the tag counts. The elements the
+// cues point at must not overlap, but for a BlockGroup and the Block inside it. The Tags, the Cues and the blocks are each advised as needed before they are read; the
 // caller advises sparse reading beforehand, for a file not yet in memory.
 std::optional<std::vector<cue_target>> read_block_index(const document& file,
                                                         std::span<const indexed_track> tracks,
