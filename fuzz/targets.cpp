@@ -26,6 +26,7 @@
 #include "search/search_file.hpp"
 #include "text/escape_literal.hpp"
 #include "text/fixed_patterns.hpp"
+#include "text/regex.hpp"
 
 namespace cuesift::fuzzing {
 namespace {
@@ -290,8 +291,8 @@ void fuzz_extractors(const std::uint8_t* data, std::size_t size) {
         try {
             text = extractor->extract(payload);
             require(extractor->extract(payload) == text, "extraction does not depend on history");
-        } catch (const std::exception&) {
-            continue;  // the engine's limits: a reported per-file error
+        } catch (const regex_limit_error&) {
+            continue;  // the engine's limits: a reported per-file error; any other failure is a fault
         }
         require(text.size() <= bytes.size(), "extraction never lengthens a payload");
         require(text.find('\0') == std::string::npos,

@@ -24,12 +24,17 @@ for target in "${targets[@]}"; do
     corpus="$build/corpus/$target"
     artifacts="$build/artifacts/$target"
     mkdir -p "$corpus" "$artifacts"
+    # Files are large: the reader gets inputs of up to 1 MiB, and the element ids as words.
+    options=()
+    if [ "$target" = document ]; then
+        options=(-max_len=1048576 -dict="$root/fuzz/document.dict")
+    fi
     echo "== fuzz_$target for ${seconds}s"
     # One job and one worker: the machine is shared. -timeout=5 turns a slow input into a finding.
     ( cd "$artifacts" &&
       "$build/fuzz/fuzz_$target" "$corpus" "$root/fuzz/seeds/$target" \
           -jobs=1 -workers=1 -timeout=5 -rss_limit_mb=2048 -max_total_time="$seconds" \
-          -print_final_stats=1 -artifact_prefix="$artifacts/" ) || status=1
+          -print_final_stats=1 -artifact_prefix="$artifacts/" "${options[@]}" ) || status=1
     tail -n 20 "$artifacts/fuzz-0.log" 2>/dev/null | grep -E '^(#|stat::|==|SUMMARY|artifact|Done)' || true
 done
 exit $status

@@ -312,6 +312,101 @@ text_pair() { # compression output.mkv
 text_pair zlib "$data/mkvmerge_zlib_text.mkv"
 text_pair none "$data/mkvmerge_plain_text.mkv"
 
+# --- tests/data/mkvmerge_indexed.mkv: Cues and statistics tags, as mkvmerge writes by default -----
+
+# mkvmerge writes a cue point for every subtitle frame without being asked (no --cues needed), and
+# for every track a Tag with NUMBER_OF_FRAMES and _STATISTICS_WRITING_APP: the file the index path
+# is for. Two-second Clusters spread the cues over several of them.
+mkv_tagged=(mkvmerge --quiet --deterministic 20240601 --no-date)
+
+cat >"$work/indexed_en.srt" <<'EOF'
+1
+00:00:00,200 --> 00:00:00,900
+Hello, is the lamp lit?
+
+2
+00:00:01,100 --> 00:00:01,800
+Not yet.
+
+3
+00:00:02,000 --> 00:00:02,700
+The gulls are early tonight.
+
+4
+00:00:02,900 --> 00:00:03,600
+HELLO down there!
+
+5
+00:00:03,800 --> 00:00:04,500
+Who keeps the key?
+
+6
+00:00:04,700 --> 00:00:05,400
+Marguerite does.
+
+7
+00:00:05,600 --> 00:00:06,300
+Ring the bell twice.
+
+8
+00:00:06,500 --> 00:00:07,200
+<i>hello, hello, hello</i>
+
+9
+00:00:07,400 --> 00:00:08,100
+The boat is late.
+
+10
+00:00:08,300 --> 00:00:09,000
+Light it now.
+
+11
+00:00:09,200 --> 00:00:09,900
+Goodbye, keeper.
+
+12
+00:00:11,000 --> 00:00:11,800
+One more hello before the end.
+EOF
+
+cat >"$work/indexed_fr.srt" <<'EOF'
+1
+00:00:00,300 --> 00:00:01,000
+Allô, la lampe est allumée ?
+
+2
+00:00:03,000 --> 00:00:03,700
+HELLO, là-bas !
+
+3
+00:00:07,500 --> 00:00:08,200
+Le bateau est en retard.
+EOF
+
+cat >"$work/indexed.ass" <<'EOF'
+[Script Info]
+ScriptType: v4.00+
+PlayResX: 64
+PlayResY: 48
+
+[V4+ Styles]
+Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV, Encoding
+Style: Sign,Arial,8,&H0000FFFF,&H000000FF,&H00000000,&H00000000,1,0,0,0,100,100,0,0,1,1,0,7,2,2,2,1
+
+[Events]
+Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text
+Dialogue: 0,0:00:01.00,0:00:03.00,Sign,,0,0,0,,{\an7}LIGHTHOUSE - hello to all ships
+Dialogue: 0,0:00:06.00,0:00:08.00,Sign,,0,0,0,,{\an7}Keeper's log, day 3650
+EOF
+
+video_ivf 12 "$work/v12.ivf"
+opus_ogg 12 "$work/a12.ogg"
+"${mkv_tagged[@]}" -o "$data/mkvmerge_indexed.mkv" --cluster-length 2000ms \
+  "$work/v12.ivf" "$work/a12.ogg" \
+  --language 0:eng --track-name "0:English" "$work/indexed_en.srt" \
+  --language 0:fre --track-name "0:Français" "$work/indexed_fr.srt" \
+  --language 0:eng --track-name "0:Signs" "$work/indexed.ass"
+
 # --- samples/: small files for a first try of the tool ------------------------------------------
 
 cat >"$samples/README.md" <<'EOF'
@@ -415,6 +510,7 @@ expect_codecs "$data/mkvmerge_webvtt.mkv" S_TEXT/WEBVTT
 expect_codecs "$data/ffmpeg_webvtt_settings.webm" D_WEBVTT/SUBTITLES D_WEBVTT/CAPTIONS
 expect_codecs "$data/mkvmerge_zlib_text.mkv" S_TEXT/UTF8 S_TEXT/ASS
 expect_codecs "$data/mkvmerge_plain_text.mkv" S_TEXT/UTF8 S_TEXT/ASS
+expect_codecs "$data/mkvmerge_indexed.mkv" V_VP8 A_OPUS S_TEXT/UTF8 S_TEXT/UTF8 S_TEXT/ASS
 
 # The compressed twin holds one all-defaults ContentEncoding per track (zlib, every frame), the
 # plain one none.

@@ -81,6 +81,9 @@ command_line::command_line() : parser_(std::make_unique<command_line_parser>()) 
                    "In recursive mode, specifies filenames that will be included. You may use * as "
                    "a wildcard and | to separate multiple options.")
         ->default_val(std::string(default_include));
+    app.add_flag("--no-index", options_.no_index,
+                 "Read every block of each file, not only the subtitle blocks its index (Cues) "
+                 "points to.");
 }
 
 command_line::~command_line() = default;

@@ -18,6 +18,7 @@ struct command_line_options {
     bool count = false;
     bool recursive = false;
     std::optional<std::string> include;  // absent when not given: the default filter applies
+    bool no_index = false;
 };
 
 class command_line_parser;

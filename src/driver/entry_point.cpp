@@ -77,6 +77,7 @@ int run(int argc, char** argv) {
     settings.show_file_names = operands.size() > 1 || options.recursive;
     settings.include = options.include;
     settings.recursive = options.recursive;
+    settings.index = options.no_index ? index_use::never : index_use::when_complete;
     const std::unique_ptr<action> run_action = make_action(options);
 
     int status = 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "search/action.hpp"
+#include "search/index_use.hpp"
 #include "search/matcher.hpp"
 
 namespace cuesift {
@@ -16,6 +17,7 @@ struct run_settings {
     bool show_file_names = false;
     std::optional<std::string> include;  // absent: the default include filter
     bool recursive = false;
+    index_use index = index_use::when_complete;
 };
 
 // The name a print action shows for a path: its final component (empty after a trailing

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <utility>
 
 // On Windows the mapping handle is the file-mapping object; the view's start is found again from
@@ -131,5 +132,22 @@ void mapped_file::unmap() noexcept {
     mapping_handle_ = invalid_handle;
     owns_file_handle_ = false;
 }
+
+// Windows takes no advice on how a view will be read: the access hints of CreateFileW steer the
+// cache's reading of the file, not the faults of a mapping.
+bool mapped_file::advise_random() const noexcept { return false; }
+
+bool mapped_file::advise_normal() const noexcept { return false; }
+
+bool mapped_file::will_need(std::uint64_t offset, std::uint64_t length) const noexcept {
+    if (offset >= size_) return false;
+    WIN32_MEMORY_RANGE_ENTRY range{const_cast<std::uint8_t*>(data_ + offset),
+                                   static_cast<SIZE_T>(std::min(length, size_ - offset))};
+    return ::PrefetchVirtualMemory(::GetCurrentProcess(), 1, &range, 0) != 0;
+}
+
+// Windows refuses to shorten a file while a view of it exists (ERROR_USER_MAPPED_FILE), so what
+// was mapped stays the file's.
+void mapped_file::check_unchanged() const {}
 
 }  // namespace matroska

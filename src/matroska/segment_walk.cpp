@@ -5,20 +5,9 @@
 namespace matroska {
 
 bool segment_walk::next(frame& out) {
-    while (frame_index_ >= frame_sizes_.size()) {
+    while (!frames_.next(out)) {
         if (!next_block()) return false;
     }
-    // A frame cut by the end of the file keeps the bytes that remain.
-    const byte_span payload = frame_rest_.first(frame_sizes_[frame_index_]);
-    frame_rest_ = frame_rest_.drop(payload.size());
-    out.payload = payload;
-    out.cluster = cluster_;
-    out.track_number = header_.track_number;
-    out.timecode = header_.timecode;
-    out.lace_index = static_cast<std::uint8_t>(frame_index_);
-    out.invisible = header_.invisible;
-    out.discardable = header_.discardable;
-    ++frame_index_;
     return true;
 }
 
@@ -47,12 +36,8 @@ bool segment_walk::next_block() {
             blocks_ = {};
             if (!enter_next_cluster()) return false;
         }
-        const auto layout = read_block(block.data, block.simple_block, frame_sizes_);
-        if (!layout) continue;  // too short for what it announces: skipped whole
-        header_ = layout->header;
-        frame_rest_ = layout->frame_data;
-        frame_index_ = 0;
-        return true;
+        // A block too short for what it announces is skipped whole.
+        if (frames_.start(block, cluster_)) return true;
     }
 }
 

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
-#include "matroska/block.hpp"
+#include "matroska/block_frames.hpp"
 #include "matroska/cluster_blocks.hpp"
 #include "matroska/frame.hpp"
 #include "matroska/segment_children.hpp"
@@ -29,10 +26,7 @@ private:
     const std::uint8_t* segment_end_;
     cluster_location cluster_;
     cluster_blocks blocks_;
-    block_header header_;
-    byte_span frame_rest_;
-    std::vector<std::uint64_t> frame_sizes_;  // reused from block to block
-    std::size_t frame_index_ = 0;
+    block_frames frames_;
 };
 
 }  // namespace matroska

@@ -7,12 +7,16 @@
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "extract/subtitle_text_extractor.hpp"
+#include "matroska/block_index.hpp"
 #include "matroska/document.hpp"
 #include "matroska/frame_clock.hpp"
 #include "matroska/frame_decoder.hpp"
+#include "matroska/index_walk.hpp"
 #include "matroska/mapped_file.hpp"
+#include "matroska/mapped_file_advice.hpp"
 #include "matroska/segment_walk.hpp"
 
 namespace cuesift {
@@ -24,6 +28,7 @@ struct searched_track {
     std::shared_ptr<subtitle_text_extractor> extractor;
     subtitle_track shown;
     matroska::track_decoding decoding;
+    std::uint64_t uid = 0;
 };
 
 // A text track whose encodings cannot be undone (encryption, bzlib, ...) is not searched.
@@ -43,11 +48,22 @@ std::unordered_map<std::uint64_t, searched_track> track_table(matroska::document
         searched_track searched{make_subtitle_text_extractor(track.codec_id),
                                 subtitle_track{track.number, track.codec_id, track.name,
                                                track.language, track.language_bcp47},
-                                {}};
+                                {},
+                                track.uid};
         add_decoding(searched, track);
         table.insert_or_assign(track.number, std::move(searched));
     }
     return table;
+}
+
+// The tracks whose frames are searched: those with an extractor.
+std::vector<matroska::indexed_track> tracks_with_extractor(
+    const std::unordered_map<std::uint64_t, searched_track>& table) {
+    std::vector<matroska::indexed_track> tracks;
+    for (const auto& [number, track] : table) {
+        if (track.extractor) tracks.push_back({number, track.uid});
+    }
+    return tracks;
 }
 
 // Says where unreadable bytes were passed over, counted from the start of the file.
@@ -60,29 +76,50 @@ std::optional<std::string> damage_warning(const matroska::skipped_bytes& skipped
     return text;
 }
 
-// Where this file's frames come from: the walk of the whole Segment.
-std::unique_ptr<matroska::frame_source> frame_source_for(const matroska::document& document) {
+}  // namespace
+
+std::unique_ptr<matroska::frame_source> frame_source_for(
+    matroska::document& document, std::span<const matroska::indexed_track> searched_tracks,
+    index_use index, const matroska::access_advice& advice) {
+    // When every track is searched the walk reads no block the index would skip, and has no Cues
+    // to read first.
+    const bool index_skips_blocks = document.tracks().size() > searched_tracks.size();
+    if (index == index_use::when_complete && index_skips_blocks) {
+        if (auto blocks = matroska::read_block_index(document, searched_tracks, advice)) {
+            return std::make_unique<matroska::index_walk>(document.segment_data(), std::move(*blocks));
+        }
+    }
+    advice.read_in_order();
     return std::make_unique<matroska::segment_walk>(document.segment_data());
 }
 
-}  // namespace
-
 void search_file(const std::filesystem::path& path, const matcher& run_matcher,
-                 action& file_action, file_outcome& outcome) {
+                 action& file_action, file_outcome& outcome, index_use index) {
     // Outlives the search: everything the search reads points into it.
     const matroska::mapped_file file(path);
-    search_document(file.bytes(), run_matcher, file_action, outcome);
+    search_document(file.bytes(), run_matcher, file_action, outcome, index,
+                    matroska::mapped_file_advice(file));
+    file.check_unchanged();
 }
 
 void search_document(matroska::byte_span file, const matcher& run_matcher, action& file_action,
-                     file_outcome& outcome) {
+                     file_outcome& outcome, index_use index) {
+    search_document(file, run_matcher, file_action, outcome, index, matroska::no_access_advice());
+}
+
+void search_document(matroska::byte_span file, const matcher& run_matcher, action& file_action,
+                     file_outcome& outcome, index_use index, const matroska::access_advice& advice) {
+    // Only the pages asked for, until the index is ruled out: the system's read-ahead around the
+    // header would fetch megabytes of video, and so would the same around each subtitle.
+    if (index == index_use::when_complete) advice.read_sparsely();
     matroska::document document(file);
     const auto tracks = track_table(document);
     matroska::frame_clock clock(document);
     matroska::frame_decoder decoder;
     const bool needs_time = file_action.needs_time();
 
-    const std::unique_ptr<matroska::frame_source> source = frame_source_for(document);
+    const std::unique_ptr<matroska::frame_source> source =
+        frame_source_for(document, tracks_with_extractor(tracks), index, advice);
     // The damage passed over is told also when a later failure ends the search.
     struct damage_note {
         const matroska::frame_source& source;

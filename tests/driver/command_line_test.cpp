@@ -64,5 +64,27 @@ INSTANTIATE_TEST_SUITE_P(
         parse_case{"slash_words_are_pattern_and_files", {"/x", "/videos/a.mkv"}, "/x", words{"/videos/a.mkv"}, false, false, default_include}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// --no-index is a flag like the others: before the first file it is taken, after it a file.
+TEST(command_line_no_index, taken_before_the_first_file_only) {
+    const struct {
+        std::vector<const char*> argv;
+        bool no_index;
+        std::vector<std::string> files;
+    } cases[] = {
+        {{"cuesift", "p", "a.mkv"}, false, {"a.mkv"}},
+        {{"cuesift", "--no-index", "p", "a.mkv"}, true, {"a.mkv"}},
+        {{"cuesift", "p", "--no-index", "a.mkv"}, true, {"a.mkv"}},
+        {{"cuesift", "p", "a.mkv", "--no-index"}, false, {"a.mkv", "--no-index"}},
+    };
+    for (const auto& c : cases) {
+        command_line parser;
+        const auto parsed = parser.parse(static_cast<int>(c.argv.size()), c.argv.data());
+        ASSERT_TRUE(std::holds_alternative<command_line_options>(parsed));
+        const command_line_options& options = std::get<command_line_options>(parsed);
+        EXPECT_EQ(options.no_index, c.no_index) << c.argv.size();
+        EXPECT_EQ(options.files, c.files);
+    }
+}
+
 }  // namespace
 }  // namespace cuesift

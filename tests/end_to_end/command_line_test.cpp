@@ -45,7 +45,9 @@ TEST(command_line_help, lists_every_argument_with_its_text_in_declared_order) {
         "Note that if no file operand is given, cuesift searches the working directory.",
         "--include", "*.mkv|*.mks|*.webm",
         "In recursive mode, specifies filenames that will be included. You may use * as a wildcard "
-        "and | to separate multiple options."};
+        "and | to separate multiple options.",
+        "--no-index",
+        "Read every block of each file, not only the subtitle blocks its index (Cues) points to."};
     const std::string& help = help_text();
     std::size_t from = help.find("Positionals:");  // past the description and usage line
     ASSERT_NE(help.find(in_order[0]), std::string::npos);

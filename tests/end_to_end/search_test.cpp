@@ -43,6 +43,15 @@ struct golden_case {
     std::string err;
 };
 
+// Three subtitle tracks of mkvmerge_indexed.mkv, in file order, whichever path reads them.
+const std::string indexed_hello =
+    "00:00:00.200:Hello, is the lamp lit?\n"
+    "00:00:01.000:LIGHTHOUSE - hello to all ships\n"
+    "00:00:02.900:HELLO down there!\n"
+    "00:00:03.000:HELLO, l\xc3\xa0-bas !\n"
+    "00:00:06.500:hello, hello, hello\n"
+    "00:00:11.000:One more hello before the end.\n";
+
 const golden_case golden_cases[] = {
     {"one_file_shows_no_name",
      {"-i", "hello", "long_times.mkv"},
@@ -129,6 +138,14 @@ const golden_case golden_cases[] = {
      "hello, hello, hello, hello, hello, the end.\n"
      "01:02:03.004:HELLO, an hour later.\n",
      ""},
+    {"file_with_cues_and_statistics_through_its_index",
+     {"-i", "hello", "mkvmerge_indexed.mkv"},
+     indexed_hello,
+     ""},
+    {"file_with_cues_and_statistics_walked_whole",
+     {"--no-index", "-i", "hello", "mkvmerge_indexed.mkv"},
+     indexed_hello,
+     ""},
     {"missing_file_among_good_ones",
      {"-i", "hello", "samples/episode01.mkv", "missing.mkv", "samples/trailer.webm"},
      "episode01.mkv:00:00:01.000:Hello? Is anyone up here?\n"
@@ -167,7 +184,7 @@ protected:
         for (const char* name : {"long_times.mkv", "mkvmerge_all_text.mkv", "ffmpeg_srt.mkv",
                                  "ffmpeg_webvtt.webm", "ffmpeg_webvtt_settings.webm",
                                  "mkvmerge_webvtt.mkv", "mkvmerge_zlib_text.mkv",
-                                 "mkvmerge_plain_text.mkv"}) {
+                                 "mkvmerge_plain_text.mkv", "mkvmerge_indexed.mkv"}) {
             fs::copy_file(data / name, *folder_ / name);
         }
         fs::create_directory(*folder_ / "samples");

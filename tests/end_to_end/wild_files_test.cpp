@@ -51,5 +51,17 @@ TEST(wild_files, print_what_a_player_shows) {
     }
 }
 
+// Junk between the Segment header and the Info: passed over to the next top-level element, said
+// once, and the file's Info and Tracks after it are still read (a Segment of size 0xFF, unknown).
+TEST(wild_files, junk_after_the_segment_header_is_passed_over_with_a_warning) {
+    const fs::path wild = CUESIFT_WILD;
+    if (!fs::is_directory(wild)) GTEST_SKIP() << "no corpus at " << wild;
+    const testing::program_result result = testing::run_program(
+        CUESIFT_BINARY, {"-c", "", "gomkvparse__example-live+junk.mkv"}, wild);
+    EXPECT_EQ(result.standard_output, "Found 0 matches.\n");
+    EXPECT_EQ(result.standard_error, "Warning: skipped 134 unreadable bytes at offset 35\n");
+    EXPECT_EQ(result.exit_status, 0);
+}
+
 }  // namespace
 }  // namespace cuesift

@@ -1,8 +1,16 @@
 #include "matroska/mapped_file.hpp"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
+#include <csignal>
+#endif
 #include <filesystem>
+#include <fstream>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 
@@ -130,6 +138,87 @@ TEST_F(mapped_file_test, move_transfers_everything_and_closes_once) {
     }
     EXPECT_EQ(open_handle_count(), before);
 }
+
+// Advice is only advice, but it must reach the system for any part of a view that does not start
+// on a page boundary, and never change a byte.
+TEST_F(mapped_file_test, advice_is_taken_for_any_part_of_an_unaligned_view) {
+    const std::uint64_t page = cuesift::testing::mapping_granularity();
+    std::string content(4 * page, '\0');
+    for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>('a' + i % 26);
+    const fs::path path = write("advice.mkv", content);
+    const mapped_file::native_handle handle = cuesift::testing::open_native_file(path);
+    {
+        mapped_file view;
+        std::error_code error;
+        view.map(handle, page + 100, 2 * page, error);
+        ASSERT_FALSE(error);
+        EXPECT_EQ(view.advise_random(), cuesift::testing::access_pattern_advice);
+        EXPECT_TRUE(view.will_need(0, 1));
+        EXPECT_TRUE(view.will_need(page - 50, 100));          // across a page boundary
+        EXPECT_TRUE(view.will_need(2 * page - 1, 10 * page));  // cut at the view's end
+        EXPECT_FALSE(view.will_need(2 * page, 1));             // past it
+        EXPECT_EQ(view.advise_normal(), cuesift::testing::access_pattern_advice);
+        EXPECT_EQ(view.bytes().chars(), std::string_view(content).substr(page + 100, 2 * page));
+    }
+    cuesift::testing::close_native_file(handle);
+
+    const mapped_file empty;
+    EXPECT_FALSE(empty.advise_random());
+    EXPECT_FALSE(empty.will_need(0, 1));
+}
+
+// Another program truncates the file while it is mapped: reads past the new end see zeros instead
+// of ending the process with SIGBUS, and only that mapping reports it.
+TEST_F(mapped_file_test, a_file_that_shrinks_while_mapped_reads_as_zeros_and_is_reported) {
+    if (cuesift::testing::on_windows) {
+        GTEST_SKIP() << "Windows refuses to shorten a file while it is mapped";
+    }
+    const auto page = static_cast<std::size_t>(cuesift::testing::mapping_granularity());
+    const fs::path shrinking = write("shrinking.mkv", std::string(4 * page, 'x'));
+    const fs::path steady = write("steady.mkv", std::string(2 * page, 'y'));
+    const mapped_file file(shrinking);
+    const mapped_file other(steady);
+    EXPECT_NO_THROW(file.check_unchanged());
+
+    fs::resize_file(shrinking, 10);
+    const std::string_view bytes = file.bytes().chars();
+    EXPECT_EQ(bytes.substr(0, 10), std::string(10, 'x'));
+    EXPECT_EQ(bytes.find_first_not_of('\0', 10), std::string_view::npos);
+
+    try {
+        file.check_unchanged();
+        ADD_FAILURE() << "the shrunken file was not reported";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "The file changed while it was searched");
+    }
+    EXPECT_NO_THROW(other.check_unchanged());
+    EXPECT_EQ(other.bytes().chars(), std::string(2 * page, 'y'));
+
+    // A fresh mapping of the now short file starts clean.
+    const mapped_file again(shrinking);
+    EXPECT_EQ(again.size(), 10u);
+    EXPECT_NO_THROW(again.check_unchanged());
+}
+
+#ifndef _WIN32
+// Any other SIGBUS keeps its default action: the process ends by the signal. (POSIX only: Windows
+// has no SIGBUS, and no test of the kind since it does not let a mapped file shrink.)
+TEST_F(mapped_file_test, a_bus_error_outside_the_mappings_still_ends_the_process) {
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const fs::path path = write("foreign.mkv", std::string(2 * page, 'x'));
+    const mapped_file watched(path);  // the handler is in place
+    EXPECT_EXIT(std::raise(SIGBUS), ::testing::KilledBySignal(SIGBUS), "");
+    EXPECT_EXIT(
+        {
+            // A mapping the program did not make, read past the end of its shrunken file.
+            const int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            const void* view = ::mmap(nullptr, 2 * page, PROT_READ, MAP_SHARED, handle, 0);
+            fs::resize_file(path, 0);
+            std::_Exit(static_cast<const volatile char*>(view)[page]);
+        },
+        ::testing::KilledBySignal(SIGBUS), "");
+}
+#endif
 
 }  // namespace
 }  // namespace matroska

@@ -182,20 +182,32 @@ TEST(hostile_file, track_number_at_the_top_of_eight_bytes) {
     EXPECT_EQ(texts(search(file)), strings{"a"});
 }
 
+// A Void whose whole encoding, header included, is `total` bytes (at least 9).
+bytes void_of(std::uint64_t total) { return element_sized(void_id, 8, repeat(0, total - 9)); }
+
 // Unknown sizes in every width, on elements standing last in their parent, where the unknown size
-// covers the rest of the parent; on the EBML header it swallows the Segment.
+// covers the rest of the parent; on the EBML header it swallows the Segment. Up to three bytes
+// wide, each element holds more than the size its field states when read as a number, so such a
+// reading would cut it short (wider fields state 256 MiB and more); the EBML header holds exactly
+// that many, so that such a reading would end it right where the Segment starts.
 TEST(hostile_file, unknown_sizes_in_every_width) {
     for (unsigned width = 1; width <= 8; ++width) {
         SCOPED_TRACE("width " + std::to_string(width));
-        const bytes cluster_body = cat(uint_element(timestamp_id, 5), subtitle("a"));
+        const bool testable = width <= 3;
+        const std::uint64_t as_number = (std::uint64_t{1} << (7 * width)) - 1;
+        const bytes padding = testable ? void_of(as_number + 1) : bytes{};
+        const std::string long_text = testable ? std::string(as_number + 1, 'a') : "a";
+        const bytes doc_type = string_element(doc_type_id, "matroska");
+        const bytes header_rest = testable ? void_of(as_number - doc_type.size()) : bytes{};
+        const bytes cluster_body = cat(uint_element(timestamp_id, 5), padding, subtitle("a"));
         const struct {
             const char* name;
             bytes file;
             strings expected_texts;
             std::string expected_error;
         } cases[] = {
-            {"segment", cat(matroska_header(), element_unknown(segment_id, width, segment_info(), srt_tracks(),
-                                                               cluster(5, subtitle("a")))),
+            {"segment", cat(matroska_header(), element_unknown(segment_id, width, segment_info(), srt_tracks(), padding,
+                                                      cluster(5, subtitle("a")))),
              {"a"}, ""},
             {"cluster", file_of(cat(segment_info(), srt_tracks(), element_unknown(cluster_id, width, cluster_body))),
              {"a"}, ""},
@@ -204,22 +216,22 @@ TEST(hostile_file, unknown_sizes_in_every_width) {
                          cluster(9, subtitle("b")))),
              {"a", "b"}, ""},
             {"simple_block", file_of(cat(segment_info(), srt_tracks(), element_of(cluster_id, uint_element(timestamp_id, 5),
-                                       element_unknown(simple_block_id, width, block_body(1, 0, 0x80, text("a")))))),
-             {"a"}, ""},
+                                       element_unknown(simple_block_id, width, block_body(1, 0, 0x80, text(long_text)))))),
+             {long_text}, ""},
             {"block_group", file_of(cat(segment_info(), srt_tracks(), element_of(cluster_id, uint_element(timestamp_id, 5),
-                                      element_unknown(block_group_id, width,
+                                      element_unknown(block_group_id, width, padding,
                                                       element_of(block_id, block_body(1, 0, 0, text("a"))))))),
              {"a"}, ""},
             {"track_entry", file_of(cat(segment_info(), element_of(tracks_id, element_unknown(track_entry_id, width,
-                                      uint_element(track_number_id, 1), uint_element(track_uid_id, 7),
+                                      padding, uint_element(track_number_id, 1), uint_element(track_uid_id, 7),
                                       uint_element(track_type_id, 0x11), string_element(codec_id_id, "S_TEXT/UTF8"))),
                                       cluster(5, subtitle("a")))),
              {"a"}, ""},
             {"info_last", file_of(cat(srt_tracks(), cluster(5, subtitle("a")),
-                                      element_unknown(info_id, width, string_element(muxing_app_id, "m"),
+                                      element_unknown(info_id, width, padding, string_element(muxing_app_id, "m"),
                                                       string_element(writing_app_id, "w")))),
              {"a"}, ""},
-            {"ebml_header", cat(element_unknown(ebml_id, width, string_element(doc_type_id, "matroska")),
+            {"ebml_header", cat(element_unknown(ebml_id, width, doc_type, header_rest),
                                 element_of(segment_id, segment_info(), srt_tracks(), cluster(5, subtitle("a")))),
              {}, "Invalid matroska file - missing segment"},
         };

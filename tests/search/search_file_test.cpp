@@ -210,6 +210,46 @@ TEST(search_file, frame_that_cannot_be_inflated_ends_the_search_after_earlier_ma
     EXPECT_EQ(run.action.seen, (std::vector<seen_match>{{1, 0, "hello one", 0, 5}}));
 }
 
+// Shrinks the searched file to nothing at the first match, as another program might.
+class truncating_action final : public action {
+public:
+    explicit truncating_action(std::filesystem::path path) : path_(std::move(path)) {}
+    bool needs_time() const override { return false; }
+    void match(const subtitle_event& event) override {
+        if (seen.empty()) std::filesystem::resize_file(path_, 0);
+        seen.emplace_back(event.text);
+    }
+    std::vector<std::string> seen;
+
+private:
+    std::filesystem::path path_;
+};
+
+// The rest of the walk reads zeros where the file was: the search ends with an error for that
+// file after the matches already handed on, and the next file is searched as usual.
+TEST(search_file, file_shrinking_during_the_search_ends_it_with_an_error) {
+    temporary_folder folder;
+    write_file(folder / "shrinking.mkv",
+               small_matroska({{1, "S_TEXT/UTF8"}}, 0,
+                              {{1, 0, "hello one"}, {1, 1, "hello two"}, {1, 2, "hello three"}}));
+    write_file(folder / "next.mkv", small_matroska({{1, "S_TEXT/UTF8"}}, 0, {{1, 0, "hello next"}}));
+    const substring_matcher matcher("hello");
+
+    truncating_action shrinking(folder / "shrinking.mkv");
+    file_outcome outcome;
+    try {
+        search_file(folder / "shrinking.mkv", matcher, shrinking, outcome);
+        ADD_FAILURE() << "the shrunken file was not reported";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "The file changed while it was searched");
+    }
+    EXPECT_EQ(shrinking.seen, std::vector<std::string>{"hello one"});
+
+    search_run next("hello");
+    next.search(folder / "next.mkv");
+    EXPECT_EQ(next.action.seen, (std::vector<seen_match>{{1, 0, "hello next", 0, 5}}));
+}
+
 TEST(search_file, files_that_cannot_be_searched_throw) {
     temporary_folder folder;
     write_file(folder / "empty.mkv", std::string_view());

@@ -58,6 +58,10 @@ std::size_t open_handle_count();
 // What one open mapped_file holds: the file, and on Windows the file-mapping object too.
 inline constexpr std::size_t handles_per_mapped_file = on_windows ? 2 : 1;
 
+// Whether the system takes advice on how a mapping will be read (random or in order); Windows
+// has none for a view.
+inline constexpr bool access_pattern_advice = !on_windows;
+
 // What a mapping's offset is aligned to.
 std::uint64_t mapping_granularity();
 
