@@ -19,7 +19,9 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"; wineserver -k || true' EXIT
 wine cmd /c exit >/dev/null 2>&1 || true
 
-ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$(nproc)" --timeout 300
+# A failed test is run once more: now and then Wine fails to start a process at all.
+ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$(nproc)" --timeout 300 \
+  --repeat until-pass:2
 
 # The console: colours switched on, escape sequences and UTF-8 text reaching the terminal through
 # the console's Unicode output. Wine draws its console on the terminal (wide enough here for no

@@ -228,6 +228,7 @@ private:
 // The rest of the walk reads zeros where the file was: the search ends with an error for that
 // file after the matches already handed on, and the next file is searched as usual.
 TEST(search_file, file_shrinking_during_the_search_ends_it_with_an_error) {
+    if (testing::on_windows) GTEST_SKIP() << "Windows refuses to shorten a file while it is mapped";
     temporary_folder folder;
     write_file(folder / "shrinking.mkv",
                small_matroska({{1, "S_TEXT/UTF8"}}, 0,
