@@ -42,6 +42,8 @@ public:
     bool advise_normal() const noexcept;  // the system's usual reading ahead
     // Start fetching length bytes from offset (both cut to the mapped bytes).
     bool will_need(std::uint64_t offset, std::uint64_t length) const noexcept;
+    // Whether every page of length bytes from offset is in memory; false when it cannot be told.
+    bool resident(std::uint64_t offset, std::uint64_t length) const noexcept;
 
 private:
     void take(mapped_file& other) noexcept;
