@@ -161,6 +161,32 @@ TEST_F(mapped_file_test, advice_is_taken_for_any_part_of_an_unaligned_view) {
     const mapped_file empty;
     EXPECT_FALSE(empty.advise_random());
     EXPECT_FALSE(empty.will_need(0, 1));
+    EXPECT_FALSE(empty.resident(0, 1));
+}
+
+// Residency is told page by page: a page dropped from memory is not resident until it is read.
+TEST_F(mapped_file_test, resident_tells_whether_the_pages_are_in_memory) {
+    const std::uint64_t page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    const fs::path path = write("resident.mkv", std::string(3 * page, 'r'));
+    const int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(handle, 0);
+    ASSERT_EQ(::fsync(handle), 0);  // only clean pages can be dropped
+    ASSERT_EQ(::posix_fadvise(handle, 0, 0, POSIX_FADV_DONTNEED), 0);
+    mapped_file view;
+    std::error_code error;
+    view.map(handle, 100, 0, error);
+    ASSERT_FALSE(error);
+    EXPECT_TRUE(view.advise_random());  // the page read alone, nothing around it
+    if (view.resident(0, 3 * page)) {
+        ::close(handle);
+        GTEST_SKIP() << "the file system keeps its pages in memory (tmpfs?)";
+    }
+    EXPECT_FALSE(view.resident(page, 10));
+    EXPECT_EQ(view.data()[page], 'r');  // reads the page at offset 100 + page
+    EXPECT_TRUE(view.resident(page, 10));
+    EXPECT_FALSE(view.resident(page, page));  // runs into the next page, still on disk
+    EXPECT_FALSE(view.resident(3 * page, 1));  // past the view
+    ::close(handle);
 }
 
 // Another program truncates the file while it is mapped: reads past the new end see zeros instead
