@@ -108,11 +108,14 @@ EOF
   done
 done
 
+# The disk under the corpus: its read-ahead decides how much a page fault fetches around it.
+device=$(basename "$(df --output=source "$corpus" | tail -1)")
+parent=$(lsblk -no pkname "/dev/$device" 2>/dev/null || true)
+read_ahead=$(cat "/sys/block/${parent:-$device}/queue/read_ahead_kb" 2>/dev/null || echo '?')
 {
   echo "Machine: $(lscpu | sed -n 's/^Model name: *//p' | head -1), $(nproc) cores," \
-    "$(free -g | awk '/^Mem:/ { print $2 }') GB RAM, Linux $(uname -r)," \
-    "readahead $(cat /sys/block/"$(lsblk -no pkname "$(df --output=source "$corpus" | tail -1)" 2>/dev/null || echo vda)"/queue/read_ahead_kb 2>/dev/null || echo '?') KiB;" \
-    "load average $(cut -d' ' -f1-3 /proc/loadavg) at the end"
+    "$(free -g | awk '/^Mem:/ { print $2 }') GB RAM, Linux $(uname -r), read-ahead $read_ahead KiB" \
+    "on $device; load average $(cut -d' ' -f1-3 /proc/loadavg) at the end"
   echo "Tools: $(ffmpeg -version | head -1 | cut -d' ' -f1-3), $(mkvextract --version | cut -d' ' -f1-2)," \
     "hyperfine $(hyperfine --version | cut -d' ' -f2); $rounds rounds per state"
   echo

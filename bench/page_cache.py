@@ -40,9 +40,15 @@ def read_sequentially(fd):
 
 
 def read_pages(fd):
+    # Asked for ahead (POSIX_FADV_WILLNEED reads small pages, as the random reads would) so that
+    # the disk is not waited for one page at a time.
     os.posix_fadvise(fd, 0, 0, os.POSIX_FADV_RANDOM)
     offset = 0
-    while os.pread(fd, PAGE, offset):
+    while True:
+        if offset % CHUNK == 0:
+            os.posix_fadvise(fd, offset, 8 * CHUNK, os.POSIX_FADV_WILLNEED)
+        if not os.pread(fd, PAGE, offset):
+            break
         offset += PAGE
 
 

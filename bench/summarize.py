@@ -73,6 +73,8 @@ def main():
             print(f"| {code(command)} | " + " | ".join(cells) + f" | {rss} |")
         print()
 
+    print("Peak RSS counts the pages of the searched file that a process maps, which are the system's")
+    print("page cache and not memory of its own: cuesift maps whole cached folios around what it reads.\n")
     print("### Targets\n")
     print("| target | state | ratio | wanted | met |")
     print("|---|---|---|---|---|")

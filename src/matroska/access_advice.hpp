@@ -16,6 +16,8 @@ public:
     virtual void read_in_order() const = 0;
     // These bytes will be read soon: start fetching them now.
     virtual void will_need(byte_span bytes) const = 0;
+    // Whether these bytes are in memory already, so that asking for them would be wasted.
+    virtual bool in_memory(byte_span bytes) const = 0;
 };
 
 // The advice for bytes already in memory: nothing to fetch.
@@ -24,6 +26,7 @@ public:
     void read_sparsely() const override {}
     void read_in_order() const override {}
     void will_need(byte_span) const override {}
+    bool in_memory(byte_span) const override { return true; }
 };
 
 }  // namespace matroska

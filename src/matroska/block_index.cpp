@@ -1,6 +1,7 @@
 #include "matroska/block_index.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <tuple>
 
 #include "matroska/block.hpp"
@@ -35,12 +36,28 @@ public:
 private:
     void advise_batch() {
         const std::size_t end = std::min(targets_.size(), advised_ + targets_ahead / 2);
+        // A batch whose first block is in memory is taken to be there whole, as in a file read
+        // before: asking for it page by page would cost more than it saves.
+        if (advice_.in_memory(block_head(targets_[advised_]))) {
+            advised_ = end;
+            return;
+        }
         for (; advised_ < end; ++advised_) {
             const cue_target& target = targets_[advised_];
-            add(target.cluster_position, 0, cluster_head_bytes);
+            if (target.cluster_position != cluster_advised_) {
+                add(target.cluster_position, 0, cluster_head_bytes);
+                cluster_advised_ = target.cluster_position;
+            }
             add(target.cluster_position, target.relative_position, block_head_bytes);
         }
         flush();
+    }
+
+    byte_span block_head(const cue_target& target) const {
+        if (target.cluster_position >= segment_data_.size()) return {};
+        return segment_data_.drop(target.cluster_position)
+            .drop(target.relative_position)
+            .first(block_head_bytes);
     }
 
     // Joins the range to the pending one when near it; otherwise advises the pending range and
@@ -71,6 +88,7 @@ private:
     std::span<const cue_target> targets_;
     const access_advice& advice_;
     std::size_t advised_ = 0;
+    std::uint64_t cluster_advised_ = UINT64_MAX;
     std::uint64_t pending_start_ = 0;
     std::uint64_t pending_end_ = 0;
 };

@@ -47,6 +47,8 @@ public:
     // Throws std::runtime_error when a read of this mapping fell past the end of the file, which
     // shrank after it was mapped: what was read there was zeros, not the file.
     void check_unchanged() const;
+    // Whether every page of length bytes from offset is in memory; false when it cannot be told.
+    bool resident(std::uint64_t offset, std::uint64_t length) const noexcept;
 
 private:
     void take(mapped_file& other) noexcept;

@@ -16,10 +16,16 @@ public:
     void read_in_order() const override { file_.advise_normal(); }
     void will_need(byte_span bytes) const override {
         if (bytes.empty()) return;
-        file_.will_need(static_cast<std::uint64_t>(bytes.data() - file_.data()), bytes.size());
+        file_.will_need(offset_of(bytes), bytes.size());
+    }
+    bool in_memory(byte_span bytes) const override {
+        return bytes.empty() || file_.resident(offset_of(bytes), bytes.size());
     }
 
 private:
+    std::uint64_t offset_of(byte_span bytes) const noexcept {
+        return static_cast<std::uint64_t>(bytes.data() - file_.data());
+    }
     const mapped_file& file_;
 };
 

@@ -231,4 +231,24 @@ bool mapped_file::will_need(std::uint64_t offset, std::uint64_t length) const no
                        std::min(length, size_ - offset), MADV_WILLNEED);
 }
 
+bool mapped_file::resident(std::uint64_t offset, std::uint64_t length) const noexcept {
+    if (mapping_handle_ == invalid_handle || offset >= size_) return false;
+    length = std::min(length, size_ - offset);
+    const std::uint64_t page = allocation_granularity();
+    const std::uint64_t first = (mapped_length_ - size_ + offset) / page;
+    const std::uint64_t end = (mapped_length_ - size_ + offset + length + page - 1) / page;
+    auto* const view = reinterpret_cast<std::uint8_t*>(mapping_handle_);
+    unsigned char pages[64];
+    for (std::uint64_t at = first; at < end; at += sizeof pages) {
+        const std::uint64_t count = std::min<std::uint64_t>(sizeof pages, end - at);
+        if (::mincore(view + at * page, static_cast<std::size_t>(count * page), pages) != 0) {
+            return false;
+        }
+        for (std::uint64_t i = 0; i < count; ++i) {
+            if ((pages[i] & 1) == 0) return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace matroska

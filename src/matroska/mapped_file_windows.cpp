@@ -1,8 +1,11 @@
 #include "matroska/mapped_file.hpp"
 
 #include <windows.h>
+#include <psapi.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <utility>
 
 // On Windows the mapping handle is the file-mapping object; the view's start is found again from
@@ -26,6 +29,16 @@ std::uint64_t allocation_granularity() noexcept {
         return static_cast<std::uint64_t>(info.dwAllocationGranularity);
     }();
     return granularity;
+}
+
+// The unit in which the working set is told.
+std::uint64_t page_size() noexcept {
+    static const std::uint64_t size = [] {
+        SYSTEM_INFO info;
+        ::GetSystemInfo(&info);
+        return static_cast<std::uint64_t>(info.dwPageSize);
+    }();
+    return size;
 }
 
 std::error_code last_system_error() noexcept {
@@ -149,5 +162,28 @@ bool mapped_file::will_need(std::uint64_t offset, std::uint64_t length) const no
 // Windows refuses to shorten a file while a view of it exists (ERROR_USER_MAPPED_FILE), so what
 // was mapped stays the file's.
 void mapped_file::check_unchanged() const {}
+
+// Windows does not tell which pages of a file its cache holds, only which pages of a view are in
+// this process's working set; those are in memory for certain. A cached page the view has not
+// touched yet reads as absent and is asked for again, which costs little.
+bool mapped_file::resident(std::uint64_t offset, std::uint64_t length) const noexcept {
+    if (data_ == nullptr || offset >= size_) return false;
+    length = std::min(length, size_ - offset);
+    const std::uint64_t page = page_size();
+    const auto start = reinterpret_cast<std::uintptr_t>(data_ + offset);
+    const std::uintptr_t end = start + static_cast<std::uintptr_t>(length);
+    PSAPI_WORKING_SET_EX_INFORMATION pages[64];
+    for (std::uintptr_t at = start - start % page; at < end;) {
+        DWORD count = 0;
+        for (; count < std::size(pages) && at < end; ++count, at += page) {
+            pages[count].VirtualAddress = reinterpret_cast<void*>(at);
+        }
+        if (!::QueryWorkingSetEx(::GetCurrentProcess(), pages, count * sizeof pages[0])) return false;
+        for (DWORD i = 0; i < count; ++i) {
+            if (!pages[i].VirtualAttributes.Valid) return false;
+        }
+    }
+    return true;
+}
 
 }  // namespace matroska

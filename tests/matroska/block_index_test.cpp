@@ -114,6 +114,21 @@ TEST(block_index, index_gives_the_walks_frames_of_the_indexed_tracks) {
     }
 }
 
+// Blocks already in memory are not asked for again.
+TEST(block_index, blocks_in_memory_are_not_advised) {
+    const bytes data = build(subtitle_file());
+    document opened(span_of(data));
+    recorded_advice advice;
+    advice.resident = true;
+    ASSERT_TRUE(read_block_index(opened, tracks_of(opened, {2, 3, 4}), advice));
+    const byte_span tags = opened.locations().tags.front().data;
+    const byte_span cues = opened.locations().cues->data;
+    for (const recorded_advice::call& call : advice.calls) {
+        if (call.kind != 'w') continue;
+        EXPECT_TRUE(call.bytes.data() == tags.data() || call.bytes.data() == cues.data());
+    }
+}
+
 TEST(block_index, index_of_the_mkvmerge_fixture_gives_the_walks_frames) {
     const mapped_file file(std::filesystem::path(CUESIFT_TEST_DATA) / "mkvmerge_indexed.mkv");
     expect_index_gives_the_walks_frames(file.bytes(), {3, 4, 5});

@@ -1,13 +1,9 @@
 #include "matroska/mapped_file.hpp"
 
 #include <gtest/gtest.h>
-#ifndef _WIN32
-#include <fcntl.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <csignal>
-#endif
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -165,6 +161,34 @@ TEST_F(mapped_file_test, advice_is_taken_for_any_part_of_an_unaligned_view) {
     const mapped_file empty;
     EXPECT_FALSE(empty.advise_random());
     EXPECT_FALSE(empty.will_need(0, 1));
+    EXPECT_FALSE(empty.resident(0, 1));
+}
+
+// Residency is told page by page: a page not in memory is not resident until it is read.
+TEST_F(mapped_file_test, resident_tells_whether_the_pages_are_in_memory) {
+    const std::uint64_t page = cuesift::testing::page_size();
+    const std::uint64_t along = cuesift::testing::read_along;
+    const fs::path path = write("resident.mkv", std::string(3 * page + along, 'r'));
+    const mapped_file::native_handle handle = cuesift::testing::open_native_file(path);
+    cuesift::testing::drop_cached_pages(handle);
+    mapped_file view;
+    std::error_code error;
+    view.map(handle, 100, 0, error);
+    ASSERT_FALSE(error);
+    // The page read alone, nothing around it.
+    EXPECT_EQ(view.advise_random(), cuesift::testing::access_pattern_advice);
+    // A new Windows view has no page in the working set, whatever the file system.
+    if (!cuesift::testing::on_windows && view.resident(0, view.size())) {
+        cuesift::testing::close_native_file(handle);
+        GTEST_SKIP() << "the file system keeps its pages in memory (tmpfs?)";
+    }
+    EXPECT_FALSE(view.resident(page, 10));
+    EXPECT_EQ(view.data()[page], 'r');  // reads the page at offset 100 + page
+    EXPECT_TRUE(view.resident(page, 10));
+    // Runs into a page that was not read and lies beyond what may come with the one read.
+    EXPECT_FALSE(view.resident(page, page + along));
+    EXPECT_FALSE(view.resident(view.size(), 1));  // past the view
+    cuesift::testing::close_native_file(handle);
 }
 
 // Another program truncates the file while it is mapped: reads past the new end see zeros instead
@@ -204,19 +228,12 @@ TEST_F(mapped_file_test, a_file_that_shrinks_while_mapped_reads_as_zeros_and_is_
 // Any other SIGBUS keeps its default action: the process ends by the signal. (POSIX only: Windows
 // has no SIGBUS, and no test of the kind since it does not let a mapped file shrink.)
 TEST_F(mapped_file_test, a_bus_error_outside_the_mappings_still_ends_the_process) {
-    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::uint64_t page = cuesift::testing::page_size();
     const fs::path path = write("foreign.mkv", std::string(2 * page, 'x'));
     const mapped_file watched(path);  // the handler is in place
     EXPECT_EXIT(std::raise(SIGBUS), ::testing::KilledBySignal(SIGBUS), "");
-    EXPECT_EXIT(
-        {
-            // A mapping the program did not make, read past the end of its shrunken file.
-            const int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-            const void* view = ::mmap(nullptr, 2 * page, PROT_READ, MAP_SHARED, handle, 0);
-            fs::resize_file(path, 0);
-            std::_Exit(static_cast<const volatile char*>(view)[page]);
-        },
-        ::testing::KilledBySignal(SIGBUS), "");
+    EXPECT_EXIT(std::_Exit(cuesift::testing::read_past_shrunken_end(path, 2 * page)),
+                ::testing::KilledBySignal(SIGBUS), "");
 }
 #endif
 

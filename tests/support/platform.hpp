@@ -65,4 +65,17 @@ inline constexpr bool access_pattern_advice = !on_windows;
 // What a mapping's offset is aligned to.
 std::uint64_t mapping_granularity();
 
+// The size of a page of memory, the unit in which residency is told.
+std::uint64_t page_size();
+// Takes the file's pages out of memory, so that a new mapping of it starts with none resident.
+// Nothing to do on Windows, where residency is told of a view's own pages: a new view has none.
+void drop_cached_pages(matroska::mapped_file::native_handle handle);
+// Maps length bytes of the file apart from any mapped_file, shortens the file to nothing and
+// reads the mapping's last byte (POSIX only: Windows does not let a mapped file shrink).
+char read_past_shrunken_end(const std::filesystem::path& path, std::uint64_t length);
+// How far from a page that is read the system may bring in more pages with it, even when told
+// that reads are sparse. Windows takes no such advice and reads clusters of pages; Wine maps the
+// 64 KiB around a fault.
+inline constexpr std::uint64_t read_along = on_windows ? 64 * 1024 : 0;
+
 }  // namespace cuesift::testing

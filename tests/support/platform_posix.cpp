@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +46,25 @@ std::size_t open_handle_count() {
                                                   std::filesystem::directory_iterator()));
 }
 
-std::uint64_t mapping_granularity() { return static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE)); }
+std::uint64_t mapping_granularity() { return page_size(); }
+
+std::uint64_t page_size() { return static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE)); }
+
+void drop_cached_pages(matroska::mapped_file::native_handle handle) {
+    const int descriptor = static_cast<int>(handle);
+    if (::fsync(descriptor) != 0) throw std::system_error(errno, std::system_category(), "fsync");
+    // Only clean pages are dropped, hence the fsync.
+    const int error = ::posix_fadvise(descriptor, 0, 0, POSIX_FADV_DONTNEED);
+    if (error != 0) throw std::system_error(error, std::system_category(), "posix_fadvise");
+}
+
+char read_past_shrunken_end(const std::filesystem::path& path, std::uint64_t length) {
+    const auto handle = static_cast<int>(open_native_file(path));
+    const auto size = static_cast<std::size_t>(length);
+    const void* view = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, handle, 0);
+    if (view == MAP_FAILED) throw std::system_error(errno, std::system_category(), "mmap");
+    std::filesystem::resize_file(path, 0);
+    return static_cast<const volatile char*>(view)[size - 1];
+}
 
 }  // namespace cuesift::testing

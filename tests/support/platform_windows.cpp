@@ -18,6 +18,10 @@ void make_fifo(const std::filesystem::path&) {
 
 bool give_up_root() { return false; }
 
+char read_past_shrunken_end(const std::filesystem::path&, std::uint64_t) {
+    throw std::logic_error("Windows does not let a mapped file shrink");
+}
+
 const int broken_pipe_shell_status = -1;  // no signals, no shell
 
 std::string system_text(int code) { return std::error_code(code, std::system_category()).message(); }
@@ -65,5 +69,13 @@ std::uint64_t mapping_granularity() {
     ::GetSystemInfo(&info);
     return info.dwAllocationGranularity;
 }
+
+std::uint64_t page_size() {
+    SYSTEM_INFO info;
+    ::GetSystemInfo(&info);
+    return info.dwPageSize;
+}
+
+void drop_cached_pages(matroska::mapped_file::native_handle) {}
 
 }  // namespace cuesift::testing

@@ -13,19 +13,23 @@ namespace matroska::test {
 class recorded_advice final : public access_advice {
 public:
     struct call {
-        char kind;  // 's': read sparsely, 'o': read in order, 'w': will need
+        char kind;  // 's': read sparsely, 'o': read in order, 'w': will need, 'm': in memory?
         byte_span bytes;
     };
 
     void read_sparsely() const override { calls.push_back({'s', {}}); }
     void read_in_order() const override { calls.push_back({'o', {}}); }
     void will_need(byte_span bytes) const override { calls.push_back({'w', bytes}); }
+    bool in_memory(byte_span) const override {
+        calls.push_back({'m', {}});
+        return resident;
+    }
 
-    // The kinds of the calls, a run of one kind written once: "swo".
+    // The kinds of the calls that advise, a run of one kind written once: "swo".
     std::string kinds() const {
         std::string out;
         for (const call& c : calls) {
-            if (out.empty() || out.back() != c.kind) out += c.kind;
+            if (c.kind != 'm' && (out.empty() || out.back() != c.kind)) out += c.kind;
         }
         return out;
     }
@@ -37,6 +41,7 @@ public:
         });
     }
 
+    bool resident = false;  // the answer to in_memory
     mutable std::vector<call> calls;
 };
 
