@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "matroska/byte_span.hpp"
 #include "matroska/element_ids.hpp"
 
@@ -9,6 +12,7 @@ namespace matroska {
 struct stored_block {
     byte_span data;
     bool simple_block = false;
+    std::optional<std::uint64_t> duration;  // a BlockGroup's BlockDuration, in ticks
 };
 
 // The blocks of one Cluster, in stored order. A Cluster of unknown size is open-ended: its data

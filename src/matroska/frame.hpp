@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "matroska/byte_span.hpp"
 
@@ -22,6 +23,7 @@ struct frame {
     std::uint8_t lace_index = 0;
     bool invisible = false;
     bool discardable = false;
+    std::optional<std::uint64_t> duration;  // its BlockGroup's BlockDuration, in ticks
 };
 
 // Where the per-file search takes its frames from: the whole Segment walked in order, or only

@@ -17,6 +17,12 @@ std::chrono::nanoseconds frame_clock::time_of(const frame& f) {
     return std::chrono::nanoseconds(static_cast<std::int64_t>(ticks * scale));
 }
 
+std::optional<std::chrono::nanoseconds> frame_clock::duration_of(const frame& f) {
+    if (!f.duration) return std::nullopt;
+    const std::uint64_t scale = document_.info().timestamp_scale;
+    return std::chrono::nanoseconds(static_cast<std::int64_t>(*f.duration * scale));
+}
+
 std::optional<std::uint64_t> frame_clock::cluster_timestamp(const cluster_location& cluster) {
     if (known_ && cluster_ == cluster.data.data() && cluster_size_ == cluster.data.size()) {
         return timestamp_;

@@ -15,6 +15,7 @@ bool segment_walk::next(frame& out) {
     out.cluster = cluster_;
     out.track_number = header_.track_number;
     out.timecode = header_.timecode;
+    out.duration = duration_;
     out.lace_index = static_cast<std::uint8_t>(frame_index_);
     out.invisible = header_.invisible;
     out.discardable = header_.discardable;
@@ -56,6 +57,7 @@ bool segment_walk::next_block() {
         const auto layout = read_block(block.data, block.simple_block, frame_sizes_);
         if (!layout) continue;  // too short for what it announces: skipped whole
         header_ = layout->header;
+        duration_ = block.duration;
         frame_rest_ = layout->frame_data;
         frame_index_ = 0;
         return true;

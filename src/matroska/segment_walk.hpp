@@ -26,6 +26,7 @@ private:
     cluster_location cluster_;
     cluster_blocks blocks_;
     block_header header_;
+    std::optional<std::uint64_t> duration_;
     byte_span frame_rest_;
     std::vector<std::uint64_t> frame_sizes_;  // reused from block to block
     std::size_t frame_index_ = 0;

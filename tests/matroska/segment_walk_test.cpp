@@ -4,8 +4,10 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "matroska/document.hpp"
@@ -96,6 +98,30 @@ TEST(frame_walk, fields_of_simple_block_and_block_group) {
     EXPECT_FALSE(each.discardable);
     EXPECT_FALSE(frames.next(each));
     EXPECT_FALSE(frames.next(each));  // the end is final
+}
+
+// BlockDuration belongs to a BlockGroup's frames only, wherever it stands in the group, and never
+// carries over to the blocks after it.
+TEST(frame_walk, block_duration_of_block_groups) {
+    const auto group = [](const bytes& children) { return element(block_group_id, children); };
+    const auto block = [](std::int16_t timecode, std::uint8_t flags, const bytes& rest) {
+        return element(block_id, cat(raw({0x81, 0, timecode, flags}), rest));
+    };
+    const bytes file = file_of(
+        tracks,
+        cluster(0, cat(block_group(1, 1, 0, text("a")),  // BlockDuration 100 after the Block
+                       simple_block(1, 2, 0, text("b")),
+                       group(cat(uint_element(block_duration_id, 7), block(3, 0, text("c")))),
+                       group(block(4, 0, text("d"))),
+                       group(cat(block(5, 0x04, cat(raw({0x01}), text("efgh"))),
+                                 uint_element(block_duration_id, 0))))));
+    const document opened(span_of(file));
+    segment_walk frames(opened.segment_data());
+    std::vector<std::pair<std::string, std::optional<std::uint64_t>>> seen;
+    for (frame each; frames.next(each);) seen.emplace_back(std::string(each.payload.chars()), each.duration);
+    const std::vector<std::pair<std::string, std::optional<std::uint64_t>>> expected = {
+        {"a", 100}, {"b", std::nullopt}, {"c", 7}, {"d", std::nullopt}, {"ef", 0}, {"gh", 0}};
+    EXPECT_EQ(seen, expected);
 }
 
 TEST(frame_walk, nothing_without_clusters) {
@@ -222,6 +248,23 @@ TEST(frame_timestamp, cluster_timestamp_need_not_come_first) {
                                element(cluster_id, element(void_id), simple_block(1, 0, 0, text("x")),
                                        uint_element(timestamp_id, 7), uint_element(timestamp_id, 8)));
     EXPECT_EQ(first_timestamp(file).count(), 7000000);
+}
+
+TEST(frame_timestamp, duration_is_block_duration_times_scale) {
+    const bytes scaled_info = element(info_id, string_element(muxing_app_id, "m"),
+                                      string_element(writing_app_id, "w"),
+                                      uint_element(timestamp_scale_id, 3));
+    const bytes file = file_of(scaled_info, tracks,
+                               cluster(0, cat(block_group(1, 0, 0, text("x")),
+                                              simple_block(1, 0, 0, text("y")))));
+    document opened(span_of(file));
+    frame_clock clock(opened);
+    segment_walk frames(opened.segment_data());
+    frame each;
+    ASSERT_TRUE(frames.next(each));
+    EXPECT_EQ(clock.duration_of(each), std::chrono::nanoseconds(300));
+    ASSERT_TRUE(frames.next(each));
+    EXPECT_EQ(clock.duration_of(each), std::nullopt);
 }
 
 TEST(frame_timestamp, failures) {
