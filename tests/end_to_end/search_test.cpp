@@ -1,10 +1,6 @@
 // The built program on real files: standard output, standard error and exit status, byte for byte.
 
 #include <gtest/gtest.h>
-#include <pty.h>
-#include <sys/wait.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -20,6 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::program_result;
+using testing::run_on_terminal;
 using testing::run_program;
 using testing::temporary_folder;
 
@@ -219,48 +216,9 @@ TEST_F(golden, walk_failure_ends_the_run_after_earlier_matches) {
     EXPECT_EQ(result.exit_status, 2);
 }
 
-// Runs the program on a pseudo-terminal in raw mode, so that both streams arrive in the order
-// written and byte for byte.
-program_result run_on_terminal(const std::vector<std::string>& arguments,
-                               const fs::path& directory) {
-    std::vector<std::string> words{binary.string()};
-    words.insert(words.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-
-    termios raw{};
-    cfmakeraw(&raw);
-    int terminal = -1;
-    const pid_t child = forkpty(&terminal, nullptr, &raw, nullptr);
-    if (child < 0) throw std::system_error(errno, std::generic_category(), "forkpty");
-    if (child == 0) {
-        if (::chdir(directory.c_str()) != 0) ::_exit(126);
-        ::execv(argv[0], argv.data());
-        ::_exit(127);
-    }
-    program_result result;
-    char buffer[4096];
-    while (true) {
-        const ssize_t n = ::read(terminal, buffer, sizeof buffer);
-        if (n > 0) {
-            result.standard_output.append(buffer, static_cast<std::size_t>(n));
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            break;  // EIO once the program has closed its side
-        }
-    }
-    ::close(terminal);
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    if (WIFEXITED(status)) result.exit_status = WEXITSTATUS(status);
-    return result;
-}
-
 TEST_F(golden, terminal_gets_colours) {
     const program_result named = run_on_terminal(
-        {"-i", "HELLO", "samples/episode01.mkv", "samples/trailer.webm"}, folder_->path());
+        binary, {"-i", "HELLO", "samples/episode01.mkv", "samples/trailer.webm"}, folder_->path());
     EXPECT_EQ(named.standard_output,
               "\x1b[35mepisode01.mkv\x1b[34m:\x1b[32m00:00:01.000\x1b[34m:\x1b[0m"
               "\x1b[31mHello\x1b[0m? Is anyone up here?\n"
@@ -273,23 +231,26 @@ TEST_F(golden, terminal_gets_colours) {
     EXPECT_EQ(named.exit_status, 0);
 
     const program_result inverted =
-        run_on_terminal({"--invert-match", "hello", "long_times.mkv"}, folder_->path());
+        run_on_terminal(binary, {"--invert-match", "hello", "long_times.mkv"}, folder_->path());
     EXPECT_EQ(inverted.standard_output,
               "\x1b[32m01:02:03.004\x1b[34m:\x1b[0m\x1b[31m\x1b[0m"
               "One hour, two minutes, three seconds, four milliseconds.\n"
               "\x1b[32m100:00:00.000\x1b[34m:\x1b[0m\x1b[31m\x1b[0mHour one hundred.\n");
 
     // Totals are never coloured.
-    EXPECT_EQ(run_on_terminal({"-c", "hello", "long_times.mkv"}, folder_->path()).standard_output,
-              "Found 2 matches.\n");
+    EXPECT_EQ(
+        run_on_terminal(binary, {"-c", "hello", "long_times.mkv"}, folder_->path()).standard_output,
+        "Found 2 matches.\n");
 }
 
 // On a terminal each line leaves at once, so an error line stands before the failed file's
 // total, and both streams keep the order of the search.
 TEST_F(golden, terminal_sees_error_lines_in_search_order) {
-    const program_result result = run_on_terminal(
-        {"-c", "hello", "long_times.mkv", "samples/README.md", "missing.mkv", "long_times.mkv"},
-        folder_->path());
+    const program_result result =
+        run_on_terminal(binary,
+                        {"-c", "hello", "long_times.mkv", "samples/README.md", "missing.mkv",
+                         "long_times.mkv"},
+                        folder_->path());
     EXPECT_EQ(result.standard_output,
               "Found 2 matches.\n"
               "\"samples/README.md\" - error: Not a matroska file!\n"

@@ -21,4 +21,10 @@ program_result run_program(const std::filesystem::path& program,
                            const std::vector<std::string>& arguments,
                            const std::filesystem::path& working_directory = {});
 
+// Runs `program` on a pseudo-terminal in raw mode, in `working_directory`, so that both streams
+// arrive in the order written and byte for byte, in `standard_output`.
+program_result run_on_terminal(const std::filesystem::path& program,
+                               const std::vector<std::string>& arguments,
+                               const std::filesystem::path& working_directory);
+
 }  // namespace cuesift::testing
