@@ -3,21 +3,29 @@
 #include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
 
 #include "driver/include_filter.hpp"
+#include "extract/ass_override_blocks.hpp"
+#include "extract/ass_text_extractor.hpp"
 #include "extract/subtitle_text_extractor.hpp"
+#include "fuzz/override_pattern_reference.hpp"
 #include "matroska/document.hpp"
 #include "matroska/frame_clock.hpp"
+#include "matroska/frame_decoder.hpp"
 #include "matroska/segment_walk.hpp"
 #include "search/plain_matcher.hpp"
 #include "search/regex_matcher.hpp"
 #include "search/search_file.hpp"
 #include "text/escape_literal.hpp"
+#include "text/fixed_patterns.hpp"
+#include "text/regex.hpp"
 
 namespace cuesift::fuzzing {
 namespace {
@@ -102,7 +110,7 @@ void check_include_filter(std::string_view value, std::string_view name) {
         const std::filesystem::path entry{std::string(name)};
         const bool included = include_filter_matches(filter, entry);
         if (value.find('|') == std::string_view::npos && !value.empty()) {
-            require(included == wildcard_matches(value, entry.filename().string()),
+            require(included == wildcard_matches(value, entry.filename().string(), false),
                     "the engine and the plain wildcard matching agree");
         }
         if (is_plain_name(value)) {
@@ -126,6 +134,52 @@ void check_include_filter(std::string_view value, std::string_view name) {
     } catch (const std::exception&) {
         throw broken_promise{"building or testing an include filter failed"};
     }
+}
+
+// What the fuzzer's bytes stand for in the second reading of an input: the bytes the override
+// pattern turns on, so that blocks, drawings and line ends come up in nearly every input.
+constexpr std::string_view override_pieces[] = {
+    "{", "}", "p1", "p0", "p0}", "{\\p1}", "{\\p0}", "\\N", " ", "p", "0", "1", "\r", "\n", "x", ","};
+
+std::string override_pieces_from(std::string_view bytes) {
+    std::string text;
+    for (const char byte : bytes) {
+        text.append(override_pieces[static_cast<unsigned char>(byte) % std::size(override_pieces)]);
+    }
+    return text;
+}
+
+void check_override_scan(std::string_view text) {
+    std::string expected;
+    try {
+        expected = remove_override_blocks_by_pattern(text);
+    } catch (const std::exception&) {
+        return;  // the engine gave up; the scan has no limit to compare with
+    }
+    require(remove_override_blocks(text) == expected,
+            "the override scan removes exactly what the override pattern matches");
+}
+
+// The extractor as it was built from patterns alone.
+std::string ass_text_by_patterns(std::string_view payload) {
+    payload = payload.substr(0, payload.find('\0'));  // a payload ends at its first NUL
+    const std::optional<regex_span> event_text = ass_event_pattern().find(payload, 0, 1);
+    if (!event_text) return std::string(payload);
+    return ass_hard_break_pattern().replace_all(
+        remove_override_blocks_by_pattern(payload.substr(event_text->position)), " ");
+}
+
+void check_ass_extract(std::string_view payload) {
+    std::string expected;
+    try {
+        expected = ass_text_by_patterns(payload);
+    } catch (const std::exception&) {
+        return;
+    }
+    const matroska::byte_span bytes(reinterpret_cast<const std::uint8_t*>(payload.data()),
+                                    payload.size());
+    require(ass_text_extractor().extract(bytes) == expected,
+            "the ASS extractor gives what its patterns gave");
 }
 
 }  // namespace
@@ -155,7 +209,8 @@ search_outcome search_bytes(matroska::byte_span file, const matcher& run_matcher
     search_outcome outcome;
     recording_action recorder(outcome);
     try {
-        search_document(file, run_matcher, recorder);
+        file_outcome ignored;
+        search_document(file, run_matcher, recorder, ignored);
     } catch (const std::exception& error) {
         outcome.error = error.what();
     }
@@ -174,12 +229,18 @@ void fuzz_document(const std::uint8_t* data, std::size_t size) {
         } catch (const std::exception&) {
         }
         std::unordered_map<std::uint64_t, std::shared_ptr<subtitle_text_extractor>> extractors;
+        // Every track's frames are decoded, whatever the codec, to reach the decoder more often.
+        std::unordered_map<std::uint64_t, matroska::track_decoding> decodings;
         try {
             for (const auto& track : document.tracks()) {
                 extractors.insert_or_assign(track.number, make_subtitle_text_extractor(track.codec_id));
+                if (auto decoding = matroska::decoding_for(track.encodings)) {
+                    decodings.insert_or_assign(track.number, std::move(*decoding));
+                }
             }
         } catch (const std::exception&) {
         }
+        matroska::frame_decoder decoder;
         matroska::frame_clock clock(document);
         matroska::segment_walk frames(document.segment_data());
         matroska::frame frame;
@@ -191,10 +252,19 @@ void fuzz_document(const std::uint8_t* data, std::size_t size) {
                 (void)clock.time_of(frame);
             } catch (const std::exception&) {
             }
+            matroska::byte_span payload = frame.payload;
+            if (const auto decoding = decodings.find(frame.track_number);
+                decoding != decodings.end()) {
+                try {
+                    payload = decoder.decode(decoding->second, frame.payload);
+                } catch (const std::exception&) {
+                    continue;
+                }
+            }
             const auto entry = extractors.find(frame.track_number);
             if (entry == extractors.end() || entry->second == nullptr) continue;
             try {
-                (void)document_matcher(false).match(entry->second->extract(frame.payload));
+                (void)document_matcher(false).match(entry->second->extract(payload));
             } catch (const std::exception&) {
             }
         }
@@ -204,23 +274,26 @@ void fuzz_document(const std::uint8_t* data, std::size_t size) {
 
 void fuzz_extractors(const std::uint8_t* data, std::size_t size) {
     const matroska::byte_span payload(data, size);
-    const std::string_view bytes = chars(data, size);
+    // Every extractor reads the payload up to its first NUL.
+    const std::string_view bytes = chars(data, size).substr(0, chars(data, size).find('\0'));
     for (const std::string_view codec_id :
-         {"S_TEXT/ASS", "S_TEXT/UTF8", "D_WEBVTT/SUBTITLES"}) {
+         {"S_TEXT/ASS", "S_TEXT/UTF8", "S_TEXT/WEBVTT", "D_WEBVTT/SUBTITLES"}) {
         const auto extractor = make_subtitle_text_extractor(codec_id);
         require(extractor != nullptr, "every supported codec gets an extractor");
         std::string text;
         try {
             text = extractor->extract(payload);
             require(extractor->extract(payload) == text, "extraction does not depend on history");
-        } catch (const std::exception&) {
-            continue;  // the engine's limits: a reported per-file error
+        } catch (const regex_limit_error&) {
+            continue;  // the engine's limits: a reported per-file error; any other failure is a fault
         }
-        require(text.size() <= size, "extraction never lengthens a payload");
+        require(text.size() <= bytes.size(), "extraction never lengthens a payload");
+        require(text.find('\0') == std::string::npos,
+                "a text ends before the payload's first NUL");
         const bool has_line_feed = text.find('\n') != std::string::npos;
         if (codec_id == "S_TEXT/UTF8") {
             require(!has_line_feed, "an SRT text holds no LF");
-        } else if (codec_id == "D_WEBVTT/SUBTITLES") {
+        } else if (codec_id == "S_TEXT/WEBVTT" || codec_id == "D_WEBVTT/SUBTITLES") {
             require(!has_line_feed, "a WebVTT text holds no LF");
             require(text.empty() || (!is_whitespace(text.front()) && !is_whitespace(text.back())),
                     "a WebVTT text is trimmed");
@@ -243,6 +316,15 @@ void fuzz_patterns(const std::uint8_t* data, std::size_t size) {
     check_literal(pattern, text, ignore_case);
     check_expression(pattern, text, ignore_case);
     check_include_filter(pattern, text);
+}
+
+void fuzz_ass_overrides(const std::uint8_t* data, std::size_t size) {
+    const std::string_view bytes = chars(data, size);
+    check_override_scan(bytes);
+    check_ass_extract(bytes);
+    const std::string pieces = override_pieces_from(bytes);
+    check_override_scan(pieces);
+    check_ass_extract("0,0,Sign,,0,0,0,," + pieces);
 }
 
 }  // namespace cuesift::fuzzing

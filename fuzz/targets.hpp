@@ -36,14 +36,18 @@ struct search_outcome {
 };
 
 // Searches the bytes of a whole file with the per-file search, asking each match for its
-// timestamp as the print action does, and checking that its frame lies inside `file`.
+// timestamp as the print action does, and checking that its frame lies inside `file`. Only the
+// per-file errors (std::runtime_error) end up in the outcome; anything else is thrown on.
 search_outcome search_bytes(matroska::byte_span file, const matcher& run_matcher);
 
 // Open a document from arbitrary bytes and use everything it offers.
 void fuzz_document(const std::uint8_t* data, std::size_t size);
-// Every extractor on an arbitrary payload, checking the shape of its text.
+// Every extractor on an arbitrary payload, checking the shape of its text; a failure other than
+// the engine's limits is a finding.
 void fuzz_extractors(const std::uint8_t* data, std::size_t size);
 // escape_literal, user expressions and the --include translation, compiled and matched.
 void fuzz_patterns(const std::uint8_t* data, std::size_t size);
+// The override-block scan and the ASS extractor against the regular expression they replaced.
+void fuzz_ass_overrides(const std::uint8_t* data, std::size_t size);
 
 }  // namespace cuesift::fuzzing

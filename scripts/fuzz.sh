@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each one in turn for a given time.
-#   fuzz.sh [seconds per target, default 600] [target...]   targets: document extractors patterns
+#   fuzz.sh [seconds per target, default 600] [target...]
+#   targets: document extractors patterns ass_overrides
 # The working corpus grows in <build>/corpus/<target> (seeded from fuzz/seeds/<target>); crashes,
 # hangs and leaks land in <build>/artifacts/<target>. Minimize a finding with
 #   <build>/fuzz/fuzz_<target> -minimize_crash=1 -runs=10000 <artifact>
@@ -11,7 +12,7 @@ build=${CUESIFT_FUZZ_BUILD:-"$root/build-fuzz"}
 seconds=${1:-600}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(document extractors patterns)
+[ ${#targets[@]} -gt 0 ] || targets=(document extractors patterns ass_overrides)
 
 CUESIFT_WITH_FUZZ=1 bash "$root/scripts/setup.sh"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -23,12 +24,17 @@ for target in "${targets[@]}"; do
     corpus="$build/corpus/$target"
     artifacts="$build/artifacts/$target"
     mkdir -p "$corpus" "$artifacts"
+    # Files are large: the reader gets inputs of up to 1 MiB, and the element ids as words.
+    options=()
+    if [ "$target" = document ]; then
+        options=(-max_len=1048576 -dict="$root/fuzz/document.dict")
+    fi
     echo "== fuzz_$target for ${seconds}s"
     # One job and one worker: the machine is shared. -timeout=5 turns a slow input into a finding.
     ( cd "$artifacts" &&
       "$build/fuzz/fuzz_$target" "$corpus" "$root/fuzz/seeds/$target" \
           -jobs=1 -workers=1 -timeout=5 -rss_limit_mb=2048 -max_total_time="$seconds" \
-          -print_final_stats=1 -artifact_prefix="$artifacts/" ) || status=1
+          -print_final_stats=1 -artifact_prefix="$artifacts/" "${options[@]}" ) || status=1
     tail -n 20 "$artifacts/fuzz-0.log" 2>/dev/null | grep -E '^(#|stat::|==|SUMMARY|artifact|Done)' || true
 done
 exit $status

@@ -96,6 +96,8 @@ Dialogue: 0,0:00:03.00,0:00:03.90,Sign,,0,0,0,,{\an7\pos(4,4)\p1}m 0 0 l 40 0 40
 Dialogue: 0,0:00:04.00,0:00:04.90,Default,Alice,0,0,0,,Room 42, floor 7.
 EOF
 
+# The WebVTT track is searched; its name and cue keep their first words so that the file keeps
+# its bytes.
 cat >"$work/all_text.vtt" <<'EOF'
 WEBVTT
 
@@ -203,6 +205,208 @@ EOF
 
 "${mkv[@]}" -o "$data/long_times.mkv" --language 0:eng "$work/long_times.srt"
 
+# --- tests/data/mkvmerge_webvtt.mkv: Matroska's own WebVTT codec --------------------------------
+
+# mkvmerge keeps each cue's identifier and settings in a BlockAddition: the block is the cue text.
+cat >"$work/mkvmerge.vtt" <<'EOF'
+WEBVTT
+
+platform-1
+00:00:00.500 --> 00:00:01.400 align:start position:10%
+<v Nadia>Tickets, please.
+
+00:00:01.500 --> 00:00:02.400 line:0
+<i>The last train</i>&nbsp;leaves
+at midnight.
+
+02:03:04.005 --> 02:03:05.000
+Hello from the night shift.
+EOF
+
+"${mkv[@]}" -o "$data/mkvmerge_webvtt.mkv" --language 0:eng "$work/mkvmerge.vtt"
+
+# --- tests/data/ffmpeg_webvtt_settings.webm: cue identifiers and settings, and captions ----------
+
+# ffmpeg writes each cue as "identifier LF settings LF text"; the track with the captions
+# disposition gets D_WEBVTT/CAPTIONS.
+cat >"$work/settings.vtt" <<'EOF'
+WEBVTT
+
+intro-1
+00:00:00.500 --> 00:00:01.400 align:start position:10%
+<v Nadia>Tickets, please.
+
+00:00:01.500 --> 00:00:02.400 line:0 size:50%
+No settings are shown, only words.
+
+outro-2
+00:00:02.500 --> 00:00:03.400
+Goodbye, platform nine.
+EOF
+
+cat >"$work/captions.vtt" <<'EOF'
+WEBVTT
+
+caption-1
+00:00:00.600 --> 00:00:01.400 position:90% align:end
+[door creaks]
+
+00:00:02.600 --> 00:00:03.400
+[train whistle]
+EOF
+
+"${ff[@]}" -i "$work/settings.vtt" -i "$work/captions.vtt" -map 0:s -map 1:s -c:s copy \
+  -metadata:s:s:0 language=eng -metadata:s:s:1 language=eng -disposition:s:1 captions \
+  "${ff_out[@]}" -f webm "$data/ffmpeg_webvtt_settings.webm"
+
+# --- tests/data/mkvmerge_zlib_text.mkv and its uncompressed twin --------------------------------
+
+# The same SRT and ASS tracks, once with every frame zlib-compressed (as older mkvmerge versions
+# and other muxers store text subtitles by default) and once as plain text. The long cue
+# compresses to a tenth of its size.
+cat >"$work/zlib.srt" <<'EOF'
+1
+00:00:00,500 --> 00:00:01,400
+Hello from a compressed track.
+
+2
+00:00:01,500 --> 00:00:02,400
+<i>Squeezed</i>, then <b>inflated</b> again: café, naïve, déjà vu.
+
+3
+00:00:02,500 --> 00:00:03,400
+A long line: hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, the end.
+
+4
+00:00:03,500 --> 00:00:03,900
+Short.
+
+5
+01:02:03,004 --> 01:02:04,000
+HELLO, an hour later.
+EOF
+
+cat >"$work/zlib.ass" <<'EOF'
+[Script Info]
+Title: cuesift zlib fixture
+ScriptType: v4.00+
+PlayResX: 64
+PlayResY: 48
+
+[V4+ Styles]
+Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV, Encoding
+Style: Default,Arial,12,&H00FFFFFF,&H000000FF,&H00000000,&H00000000,0,0,0,0,100,100,0,0,1,1,0,2,2,2,2,1
+
+[Events]
+Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text
+Dialogue: 0,0:00:00.60,0:00:01.40,Default,Zed,0,0,0,,{\b1}Hello{\b0}, inflated world!
+Dialogue: 0,0:00:02.00,0:00:02.90,Default,,0,0,0,,Upper line\Nlower line, hello
+Dialogue: 0,0:00:04.00,0:00:04.90,Default,Zed,0,0,0,,{\an8}Room 42, floor 7.
+EOF
+
+text_pair() { # compression output.mkv
+  "${mkv[@]}" -o "$2" \
+    --compression "0:$1" --language 0:eng --track-name "0:SRT" "$work/zlib.srt" \
+    --compression "0:$1" --language 0:eng --track-name "0:ASS" "$work/zlib.ass"
+}
+text_pair zlib "$data/mkvmerge_zlib_text.mkv"
+text_pair none "$data/mkvmerge_plain_text.mkv"
+
+# --- tests/data/mkvmerge_indexed.mkv: Cues and statistics tags, as mkvmerge writes by default -----
+
+# mkvmerge writes a cue point for every subtitle frame without being asked (no --cues needed), and
+# for every track a Tag with NUMBER_OF_FRAMES and _STATISTICS_WRITING_APP: the file the index path
+# is for. Two-second Clusters spread the cues over several of them.
+mkv_tagged=(mkvmerge --quiet --deterministic 20240601 --no-date)
+
+cat >"$work/indexed_en.srt" <<'EOF'
+1
+00:00:00,200 --> 00:00:00,900
+Hello, is the lamp lit?
+
+2
+00:00:01,100 --> 00:00:01,800
+Not yet.
+
+3
+00:00:02,000 --> 00:00:02,700
+The gulls are early tonight.
+
+4
+00:00:02,900 --> 00:00:03,600
+HELLO down there!
+
+5
+00:00:03,800 --> 00:00:04,500
+Who keeps the key?
+
+6
+00:00:04,700 --> 00:00:05,400
+Marguerite does.
+
+7
+00:00:05,600 --> 00:00:06,300
+Ring the bell twice.
+
+8
+00:00:06,500 --> 00:00:07,200
+<i>hello, hello, hello</i>
+
+9
+00:00:07,400 --> 00:00:08,100
+The boat is late.
+
+10
+00:00:08,300 --> 00:00:09,000
+Light it now.
+
+11
+00:00:09,200 --> 00:00:09,900
+Goodbye, keeper.
+
+12
+00:00:11,000 --> 00:00:11,800
+One more hello before the end.
+EOF
+
+cat >"$work/indexed_fr.srt" <<'EOF'
+1
+00:00:00,300 --> 00:00:01,000
+Allô, la lampe est allumée ?
+
+2
+00:00:03,000 --> 00:00:03,700
+HELLO, là-bas !
+
+3
+00:00:07,500 --> 00:00:08,200
+Le bateau est en retard.
+EOF
+
+cat >"$work/indexed.ass" <<'EOF'
+[Script Info]
+ScriptType: v4.00+
+PlayResX: 64
+PlayResY: 48
+
+[V4+ Styles]
+Format: Name, Fontname, Fontsize, PrimaryColour, SecondaryColour, OutlineColour, BackColour, Bold, Italic, Underline, StrikeOut, ScaleX, ScaleY, Spacing, Angle, BorderStyle, Outline, Shadow, Alignment, MarginL, MarginR, MarginV, Encoding
+Style: Sign,Arial,8,&H0000FFFF,&H000000FF,&H00000000,&H00000000,1,0,0,0,100,100,0,0,1,1,0,7,2,2,2,1
+
+[Events]
+Format: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text
+Dialogue: 0,0:00:01.00,0:00:03.00,Sign,,0,0,0,,{\an7}LIGHTHOUSE - hello to all ships
+Dialogue: 0,0:00:06.00,0:00:08.00,Sign,,0,0,0,,{\an7}Keeper's log, day 3650
+EOF
+
+video_ivf 12 "$work/v12.ivf"
+opus_ogg 12 "$work/a12.ogg"
+"${mkv_tagged[@]}" -o "$data/mkvmerge_indexed.mkv" --cluster-length 2000ms \
+  "$work/v12.ivf" "$work/a12.ogg" \
+  --language 0:eng --track-name "0:English" "$work/indexed_en.srt" \
+  --language 0:fre --track-name "0:Français" "$work/indexed_fr.srt" \
+  --language 0:eng --track-name "0:Signs" "$work/indexed.ass"
+
 # --- samples/: small files for a first try of the tool ------------------------------------------
 
 cat >"$samples/README.md" <<'EOF'
@@ -302,5 +506,20 @@ expect_codecs "$data/mkvmerge_all_text.mkv" V_VP8 A_MPEG/L3 S_TEXT/UTF8 S_TEXT/A
 expect_codecs "$data/ffmpeg_webvtt.webm" V_VP8 A_OPUS D_WEBVTT/SUBTITLES
 expect_codecs "$data/ffmpeg_srt.mkv" V_VP8 S_TEXT/UTF8 S_TEXT/ASS
 expect_codecs "$data/long_times.mkv" S_TEXT/UTF8
+expect_codecs "$data/mkvmerge_webvtt.mkv" S_TEXT/WEBVTT
+expect_codecs "$data/ffmpeg_webvtt_settings.webm" D_WEBVTT/SUBTITLES D_WEBVTT/CAPTIONS
+expect_codecs "$data/mkvmerge_zlib_text.mkv" S_TEXT/UTF8 S_TEXT/ASS
+expect_codecs "$data/mkvmerge_plain_text.mkv" S_TEXT/UTF8 S_TEXT/ASS
+expect_codecs "$data/mkvmerge_indexed.mkv" V_VP8 A_OPUS S_TEXT/UTF8 S_TEXT/UTF8 S_TEXT/ASS
+
+# The compressed twin holds one all-defaults ContentEncoding per track (zlib, every frame), the
+# plain one none.
+expect_compressions() { # file count
+  local got
+  got=$(grep -c '^|    + Content compression at .* data size 0$' "$1.mkvinfo.txt" || true)
+  [ "$got" = "$2" ] || { echo "make_fixtures.sh: $1 has $got compressions, expected $2" >&2; exit 1; }
+}
+expect_compressions "$data/mkvmerge_zlib_text.mkv" 2
+expect_compressions "$data/mkvmerge_plain_text.mkv" 0
 
 ls -l "$data" "$samples"

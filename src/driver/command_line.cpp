@@ -4,6 +4,8 @@
 
 #include <iostream>
 
+#include "driver/include_filter.hpp"
+
 namespace cuesift {
 namespace {
 
@@ -43,7 +45,8 @@ public:
     CLI::Option* before_context = nullptr;
     CLI::Option* context = nullptr;
     std::size_t context_lines = 0;
-    std::string color;  // one of the modes' names
+    std::string color;          // one of the modes' names
+    std::string include_value;  // what --include holds, given or the default
 
     // The words left over: options this program does not know, written before the first file
     // operand, are rejected; the first positional word and every word after it are the files.
@@ -66,7 +69,7 @@ public:
 
 command_line::command_line() : parser_(std::make_unique<command_line_parser>()) {
     CLI::App& app = *parser_;
-    app.get_formatter()->column_width(32);  // room for "--include TEXT=*.mkv|*.webm"
+    app.get_formatter()->column_width(38);  // room for "--include TEXT=*.mkv|*.mks|*.webm"
     app.set_help_flag("-h,--help", "shows help message and exits");
     app.set_version_flag("-v,--version", program_version, "prints version information and exits");
 
@@ -87,10 +90,13 @@ command_line::command_line() : parser_(std::make_unique<command_line_parser>()) 
                  "For each directory operand, read and process all files in that directory, "
                  "recursively. Note that if no file operand is given, cuesift searches the working "
                  "directory.");
-    app.add_option("--include", options_.include,
+    app.add_option("--include", parser_->include_value,
                    "In recursive mode, specifies filenames that will be included. You may use * as "
                    "a wildcard and | to separate multiple options.")
-        ->default_val("*.mkv|*.webm");
+        ->default_val(std::string(default_include));
+    app.add_flag("--no-index", options_.no_index,
+                 "Read every block of each file, not only the subtitle blocks its index (Cues) "
+                 "points to.");
 
     app.add_flag("--json", options_.json,
                  "Print JSON Lines shaped like ripgrep's --json: begin, match, context, end, error "
@@ -146,6 +152,8 @@ std::variant<command_line_options, int> command_line::parse(int argc, const char
     try {
         parser_->parse(argc, argv);
         options_.files = parser_->file_operands();
+        // The default is matched in either letter case, a value the user gave as written.
+        if (parser_->count("--include") > 0) options_.include = parser_->include_value;
         if (options_.files_with_matches && options_.count) {
             throw CLI::ExcludesError("--files-with-matches", "--count");
         }

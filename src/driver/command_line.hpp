@@ -21,7 +21,8 @@ struct command_line_options {
     bool invert_match = false;
     bool count = false;
     bool recursive = false;
-    std::string include;
+    std::optional<std::string> include;  // absent when not given: the default filter applies
+    bool no_index = false;
     bool json = false;
     bool files_with_matches = false;
     bool full_path = false;

@@ -97,12 +97,17 @@ int run(int argc, char** argv) {
     settings.full_path = options.full_path;
     settings.include = options.include;
     settings.recursive = options.recursive;
+    settings.index = options.no_index ? index_use::never : index_use::when_complete;
     settings.tracks = track_choice(options.tracks, options.languages);
     const std::unique_ptr<action> run_action = make_action(options);
 
     int status = 0;
     try {
-        search_operands(std::move(operands), *run_matcher, *run_action, settings);
+        const walk_summary walk = search_operands(std::move(operands), *run_matcher, *run_action, settings);
+        if (walk.failures > 0) status = 2;
+    } catch (const output_error& error) {
+        // Nothing more can leave, and flushing would only report the same failure again.
+        return report_run_failure(error);
     } catch (const std::system_error& error) {
         status = report_run_failure(error);
     }

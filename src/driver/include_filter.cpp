@@ -19,19 +19,36 @@ std::string translate_include_alternative(std::string_view alternative) {
     }
 }
 
-include_filter make_include_filter(std::string value) {
+namespace {
+
+include_filter compile_include_filter(std::string_view value, bool ignore_case) {
     include_filter filter;
+    filter.ignore_case = ignore_case;
     if (value.empty()) return filter;
     std::string_view rest = value;
     while (true) {
         const auto bar = rest.find('|');
         filter.alternatives.emplace_back(translate_include_alternative(rest.substr(0, bar)),
-                                         false, regex::anchoring::whole_text);
+                                         ignore_case, regex::anchoring::whole_text);
         filter.wildcards.emplace_back(rest.substr(0, bar));
         if (bar == std::string_view::npos) break;
         rest.remove_prefix(bar + 1);
     }
     return filter;
+}
+
+char fold_ascii_letter(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+}  // namespace
+
+include_filter make_include_filter(std::string value) {
+    return compile_include_filter(value, false);
+}
+
+include_filter make_default_include_filter() {
+    return compile_include_filter(default_include, true);
 }
 
 bool include_filter_matches(const include_filter& filter, const std::filesystem::path& entry) {
@@ -43,14 +60,17 @@ bool include_filter_matches(const include_filter& filter, const std::filesystem:
         } catch (const std::runtime_error&) {
             // Stars in a row backtrack without end on a long name until the engine stops; the
             // answer is still plain, so take it without the engine.
-            if (wildcard_matches(filter.wildcards[i], name)) return true;
+            if (wildcard_matches(filter.wildcards[i], name, filter.ignore_case)) return true;
         }
     }
     return false;
 }
 
-bool wildcard_matches(std::string_view wildcard, std::string_view name) {
+bool wildcard_matches(std::string_view wildcard, std::string_view name, bool ignore_case) {
     const auto is_line_break = [](char c) { return c == '\r' || c == '\n'; };
+    const auto same = [ignore_case](char a, char b) {
+        return ignore_case ? fold_ascii_letter(a) == fold_ascii_letter(b) : a == b;
+    };
     // reachable[j]: the wildcard read so far matches the first j bytes of the name.
     std::vector<bool> reachable(name.size() + 1, false);
     reachable[0] = true;
@@ -60,7 +80,9 @@ bool wildcard_matches(std::string_view wildcard, std::string_view name) {
                 if (reachable[j - 1] && !is_line_break(name[j - 1])) reachable[j] = true;
             }
         } else {
-            for (std::size_t j = name.size(); j > 0; --j) reachable[j] = reachable[j - 1] && name[j - 1] == w;
+            for (std::size_t j = name.size(); j > 0; --j) {
+                reachable[j] = reachable[j - 1] && same(name[j - 1], w);
+            }
             reachable[0] = false;
         }
     }

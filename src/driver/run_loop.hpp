@@ -1,10 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "search/action.hpp"
+#include "search/index_use.hpp"
 #include "search/matcher.hpp"
 #include "search/track_choice.hpp"
 
@@ -14,8 +17,9 @@ namespace cuesift {
 struct run_settings {
     bool show_file_names = false;
     bool full_path = false;  // names shown are whole paths, not final components
-    std::string include;
+    std::optional<std::string> include;  // absent: the default include filter
     bool recursive = false;
+    index_use index = index_use::when_complete;
     track_choice tracks;
 };
 
@@ -27,10 +31,15 @@ std::string display_name(const std::filesystem::path& path);
 // ("current_path()") when the platform cannot tell it.
 std::filesystem::path working_directory();
 
-// Searches every operand, level by level, telling `run_action` of each file and reporting
-// per-file failures on standard error. A failure of the walk itself (status, directory listing)
-// leaves as std::filesystem::filesystem_error, and one of standard output as output_error.
-void search_operands(std::vector<std::filesystem::path> operands, const matcher& run_matcher,
+// What went wrong with the walk itself during a run.
+struct walk_summary {
+    std::uint64_t failures = 0;  // status queries and directory listings that failed
+};
+
+// Searches every operand, level by level, telling `run_action` of each file. Per-file failures
+// and failures of the walk itself (a status query, a directory listing) are reported on standard
+// error and the run goes on; a failure of standard output leaves as output_error.
+walk_summary search_operands(std::vector<std::filesystem::path> operands, const matcher& run_matcher,
                      action& run_action, const run_settings& settings);
 
 }  // namespace cuesift

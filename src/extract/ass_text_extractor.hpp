@@ -9,8 +9,8 @@ namespace cuesift {
 // SSA/ASS event lines: the text after the eighth comma, without override blocks or drawings,
 // with each \N as a space. A payload that is not an event line is passed on unchanged.
 class ass_text_extractor final : public subtitle_text_extractor {
-public:
-    std::string extract(matroska::byte_span payload) const override;
+private:
+    std::string codec_text(matroska::byte_span payload) const override;
 };
 
 }  // namespace cuesift

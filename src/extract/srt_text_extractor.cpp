@@ -4,7 +4,7 @@
 
 namespace cuesift {
 
-std::string srt_text_extractor::extract(matroska::byte_span payload) const {
+std::string srt_text_extractor::codec_text(matroska::byte_span payload) const {
     std::string text(payload.chars());
     text = markup_tag_pattern().replace_all(text, "");
     return line_break_pattern().replace_all(text, " ");

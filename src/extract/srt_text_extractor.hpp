@@ -8,8 +8,8 @@ namespace cuesift {
 
 // SRT cues: tags in angle brackets removed, each line break turned into one space.
 class srt_text_extractor final : public subtitle_text_extractor {
-public:
-    std::string extract(matroska::byte_span payload) const override;
+private:
+    std::string codec_text(matroska::byte_span payload) const override;
 };
 
 }  // namespace cuesift

@@ -2,16 +2,27 @@
 
 #include "extract/ass_text_extractor.hpp"
 #include "extract/srt_text_extractor.hpp"
+#include "extract/webm_webvtt_text_extractor.hpp"
 #include "extract/webvtt_text_extractor.hpp"
 
 namespace cuesift {
+
+std::string subtitle_text_extractor::extract(matroska::byte_span payload) const {
+    // Without a NUL, find gives npos and first keeps every byte.
+    return codec_text(payload.first(payload.chars().find('\0')));
+}
 
 std::shared_ptr<subtitle_text_extractor> make_subtitle_text_extractor(std::string_view codec_id) {
     // string_view equality compares length and every byte: no folding, trimming or prefixes.
     if (codec_id == "S_TEXT/ASS") return std::make_shared<ass_text_extractor>();
     if (codec_id == "S_TEXT/SSA") return std::make_shared<ass_text_extractor>();
     if (codec_id == "S_TEXT/UTF8") return std::make_shared<srt_text_extractor>();
-    if (codec_id == "D_WEBVTT/SUBTITLES") return std::make_shared<webvtt_text_extractor>();
+    if (codec_id == "S_TEXT/WEBVTT") return std::make_shared<webvtt_text_extractor>();
+    // WebM's WebVTT kinds that a viewer reads; D_WEBVTT/METADATA is data for scripts, not text.
+    if (codec_id == "D_WEBVTT/SUBTITLES" || codec_id == "D_WEBVTT/CAPTIONS" ||
+        codec_id == "D_WEBVTT/DESCRIPTIONS") {
+        return std::make_shared<webm_webvtt_text_extractor>();
+    }
     return nullptr;
 }
 

@@ -1,8 +1,5 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
-
 #include "matroska/byte_span.hpp"
 #include "matroska/element_ids.hpp"
 
@@ -12,28 +9,28 @@ namespace matroska {
 struct stored_block {
     byte_span data;
     bool simple_block = false;
-    std::optional<std::uint64_t> duration;  // a BlockGroup's BlockDuration, in ticks
+    byte_span group;  // the data of the BlockGroup holding a Block; empty for a SimpleBlock
 };
 
-// The blocks of one Cluster, in stored order. A Cluster of unknown size is open-ended: its data
-// runs to the end of the Segment and it ends at the first top-level element met.
+// The blocks of one Cluster, in stored order. A top-level element met among its children ends
+// it: that is how a Cluster of unknown size (whose data runs to the end of the Segment) ends, and
+// how one whose size field was damaged gives back the Clusters it swallowed.
 class cluster_blocks {
 public:
     cluster_blocks() noexcept = default;
-    cluster_blocks(byte_span cluster_data, bool open_ended) noexcept
-        : rest_(cluster_data), open_ended_(open_ended) {}
+    explicit cluster_blocks(byte_span cluster_data) noexcept : rest_(cluster_data) {}
 
     // The next block; false at the Cluster's end. A child whose header cannot be read ends the
     // Cluster: the rest of it is lost.
     bool next(stored_block& out) noexcept;
 
-    // Where an open-ended Cluster stopped: the top-level element that ended it, and what follows.
+    // Where the Cluster stopped early: the top-level element that ended it, and what follows;
+    // empty when it ran to its end.
     byte_span following() const noexcept { return following_; }
 
 private:
     byte_span rest_;
     byte_span following_;
-    bool open_ended_ = false;
 };
 
 // Elements that stand only at the Segment's top level: meeting one ends a Cluster of unknown size.

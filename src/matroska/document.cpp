@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "matroska/ebml_header.hpp"
+#include "matroska/segment_children.hpp"
 
 namespace matroska {
 
@@ -31,7 +32,9 @@ void document::search_segment() {
     segment_searched_ = true;
     const bool take_tracks = !locations_.tracks;
     const bool take_info = locations_.info.id != info_id;
-    for (const element& child : children(segment_)) {
+    segment_children walk(segment_.data);
+    for (segment_child found; walk.next(found);) {
+        const element& child = found.child;
         if (take_tracks && child.id == tracks_id) locations_.tracks = child;  // the last one wins
         if (take_info && child.id == info_id && locations_.info.id != info_id) {
             locations_.info = child;  // the first one

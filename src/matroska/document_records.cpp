@@ -12,6 +12,42 @@ std::string padded_string_value(const element& e) {
     return std::string(stored.substr(0, stored.find('\0')));
 }
 
+// A repeated ContentCompression replaces the earlier one, defaults included.
+void read_content_compression(const element& compression, content_encoding& record) {
+    record.compression_algorithm = 0;
+    record.compression_settings.clear();
+    for (const element& child : children(compression)) {
+        if (child.id == content_comp_algo_id) {
+            record.compression_algorithm = uint_value(child);
+        } else if (child.id == content_comp_settings_id) {
+            const byte_span settings = binary_value(child);
+            record.compression_settings.assign(settings.data(), settings.data() + settings.size());
+        }
+    }
+}
+
+content_encoding read_content_encoding(const element& encoding) {
+    content_encoding record;
+    for (const element& child : children(encoding)) {
+        switch (child.id) {
+            case content_encoding_order_id: record.order = uint_value(child); break;
+            case content_encoding_scope_id: record.scope = uint_value(child); break;
+            case content_encoding_type_id: record.type = uint_value(child); break;
+            case content_compression_id: read_content_compression(child, record); break;
+            case content_encryption_id: record.encryption_stored = true; break;
+        }
+    }
+    return record;
+}
+
+std::vector<content_encoding> read_content_encodings(const element& encodings) {
+    std::vector<content_encoding> list;
+    for (const element& child : children(encodings)) {
+        if (child.id == content_encoding_id) list.push_back(read_content_encoding(child));
+    }
+    return list;
+}
+
 }  // namespace
 
 std::optional<document_info> read_document_info(const element& info) {
@@ -61,6 +97,7 @@ std::optional<document_track> read_track_entry(const element& entry) {
             case name_id: track.name = padded_string_value(child); break;
             case language_id: track.language = padded_string_value(child); break;
             case language_bcp47_id: track.language_bcp47 = padded_string_value(child); break;
+            case content_encodings_id: track.encodings = read_content_encodings(child); break;
         }
     }
     if (seen != complete) return std::nullopt;

@@ -85,14 +85,15 @@ inline std::optional<element_header> read_element_header(byte_span span) noexcep
     return element_header{*id, start - span.size(), *size, *size == all_value_bits};
 }
 
-// One element; the span advances past its data. A size larger than what is left is cut there.
+// One element; the span advances past its data. A size larger than what is left is cut there;
+// an unknown size, in any width, takes all that is left: the element runs to its parent's end.
 inline std::optional<element> read_element(byte_span& span) noexcept {
     const auto header = read_element_header(span);
     if (!header) return std::nullopt;
     const byte_span rest = span.drop(header->header_length);
-    const element result{header->id, rest.first(header->declared_size)};
-    span = rest.drop(result.data.size());
-    return result;
+    const byte_span data = header->unknown_size ? rest : rest.first(header->declared_size);
+    span = rest.drop(data.size());
+    return element{header->id, data};
 }
 
 // Big-endian unsigned value; empty data is 0. Longer than 8 bytes: the value modulo 2^64,

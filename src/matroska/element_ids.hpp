@@ -45,12 +45,40 @@ inline constexpr element_id name_id = 0x536E;
 inline constexpr element_id language_id = 0x22B59C;
 inline constexpr element_id language_bcp47_id = 0x22B59D;
 
+// A track's content encodings.
+inline constexpr element_id content_encodings_id = 0x6D80;
+inline constexpr element_id content_encoding_id = 0x6240;
+inline constexpr element_id content_encoding_order_id = 0x5031;
+inline constexpr element_id content_encoding_scope_id = 0x5032;
+inline constexpr element_id content_encoding_type_id = 0x5033;
+inline constexpr element_id content_compression_id = 0x5034;
+inline constexpr element_id content_comp_algo_id = 0x4254;
+inline constexpr element_id content_comp_settings_id = 0x4255;
+inline constexpr element_id content_encryption_id = 0x5035;
+
 // Cluster.
 inline constexpr element_id timestamp_id = 0xE7;
 inline constexpr element_id simple_block_id = 0xA3;
 inline constexpr element_id block_group_id = 0xA0;
 inline constexpr element_id block_id = 0xA1;
 inline constexpr element_id block_duration_id = 0x9B;
+
+// Cues.
+inline constexpr element_id cue_point_id = 0xBB;
+inline constexpr element_id cue_time_id = 0xB3;
+inline constexpr element_id cue_track_positions_id = 0xB7;
+inline constexpr element_id cue_track_id = 0xF7;
+inline constexpr element_id cue_cluster_position_id = 0xF1;
+inline constexpr element_id cue_relative_position_id = 0xF0;
+inline constexpr element_id cue_block_number_id = 0x5378;
+
+// Tags.
+inline constexpr element_id tag_id = 0x7373;
+inline constexpr element_id targets_id = 0x63C0;
+inline constexpr element_id tag_track_uid_id = 0x63C5;
+inline constexpr element_id simple_tag_id = 0x67C8;
+inline constexpr element_id tag_name_id = 0x45A3;
+inline constexpr element_id tag_string_id = 0x4487;
 
 // Global elements.
 inline constexpr element_id crc_32_id = 0xBF;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 #include "matroska/byte_span.hpp"
 
@@ -23,7 +22,16 @@ struct frame {
     std::uint8_t lace_index = 0;
     bool invisible = false;
     bool discardable = false;
-    std::optional<std::uint64_t> duration;  // its BlockGroup's BlockDuration, in ticks
+    // The data of the BlockGroup its block is stored in, where its BlockDuration is read when asked
+    // for; empty for a SimpleBlock.
+    byte_span block_group;
+};
+
+// Bytes passed over because no element could be read there.
+struct skipped_bytes {
+    const std::uint8_t* first = nullptr;  // where the first stretch began
+    std::uint64_t total = 0;              // bytes in every stretch
+    std::uint64_t stretches = 0;
 };
 
 // Where the per-file search takes its frames from: the whole Segment walked in order, or only
@@ -34,6 +42,8 @@ public:
     // The next frame; false when there is none. A frame's payload stays valid as long as the
     // mapping does.
     virtual bool next(frame& out) = 0;
+    // What was passed over as unreadable so far.
+    virtual const skipped_bytes& skipped() const noexcept = 0;
 };
 
 }  // namespace matroska

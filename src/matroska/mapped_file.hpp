@@ -9,6 +9,8 @@
 namespace matroska {
 
 // The read-only memory mapping of one input file. Move-only; the bytes live as long as it does.
+// A file that shrinks while it is mapped does not end the program: reads past its new end see
+// zeros, and check_unchanged reports it afterwards.
 class mapped_file {
 public:
     // Wide enough for a POSIX descriptor, a mapping address or a Windows HANDLE.
@@ -36,6 +38,18 @@ public:
     std::uint64_t mapped_length() const noexcept { return mapped_length_; }
     byte_span bytes() const noexcept { return {data_, size_}; }
 
+    // Advice on how the bytes will be read, for a file not yet in memory. False when the system
+    // refused it, which changes nothing else: the bytes read stay the same.
+    bool advise_random() const noexcept;  // fetch only the pages touched, nothing around them
+    bool advise_normal() const noexcept;  // the system's usual reading ahead
+    // Start fetching length bytes from offset (both cut to the mapped bytes).
+    bool will_need(std::uint64_t offset, std::uint64_t length) const noexcept;
+    // Throws std::runtime_error when a read of this mapping fell past the end of the file, which
+    // shrank after it was mapped: what was read there was zeros, not the file.
+    void check_unchanged() const;
+    // Whether every page of length bytes from offset is in memory; false when it cannot be told.
+    bool resident(std::uint64_t offset, std::uint64_t length) const noexcept;
+
 private:
     void take(mapped_file& other) noexcept;
 
@@ -45,6 +59,7 @@ private:
     native_handle file_handle_ = invalid_handle;
     native_handle mapping_handle_ = invalid_handle;
     bool owns_file_handle_ = false;
+    int watch_slot_ = -1;  // where the platform watches this mapping for reads past the end
 };
 
 }  // namespace matroska

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
-#include "matroska/block.hpp"
+#include "matroska/block_frames.hpp"
 #include "matroska/cluster_blocks.hpp"
 #include "matroska/frame.hpp"
+#include "matroska/segment_children.hpp"
 
 namespace matroska {
 
@@ -14,22 +12,21 @@ namespace matroska {
 // headers alone.
 class segment_walk final : public frame_source {
 public:
-    explicit segment_walk(byte_span segment_data) noexcept : segment_rest_(segment_data) {}
+    explicit segment_walk(byte_span segment_data) noexcept
+        : children_(segment_data), segment_end_(segment_data.data() + segment_data.size()) {}
 
     bool next(frame& out) override;
+    const skipped_bytes& skipped() const noexcept override { return children_.skipped(); }
 
 private:
     bool next_block();
     bool enter_next_cluster();
 
-    byte_span segment_rest_;
+    segment_children children_;
+    const std::uint8_t* segment_end_;
     cluster_location cluster_;
     cluster_blocks blocks_;
-    block_header header_;
-    std::optional<std::uint64_t> duration_;
-    byte_span frame_rest_;
-    std::vector<std::uint64_t> frame_sizes_;  // reused from block to block
-    std::size_t frame_index_ = 0;
+    block_frames frames_;
 };
 
 }  // namespace matroska

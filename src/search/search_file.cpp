@@ -3,26 +3,44 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 #include "extract/subtitle_text_extractor.hpp"
+#include "matroska/block_index.hpp"
 #include "matroska/document.hpp"
 #include "matroska/frame_clock.hpp"
+#include "matroska/frame_decoder.hpp"
+#include "matroska/index_walk.hpp"
 #include "matroska/mapped_file.hpp"
+#include "matroska/mapped_file_advice.hpp"
 #include "matroska/segment_walk.hpp"
 
 namespace cuesift {
 namespace {
 
-// A track as the search uses it: how its text is extracted (null: not a text subtitle track, or
-// not chosen) and what outputs show of it.
+// A track as the search uses it: how its text is extracted (null: not searched, or not chosen),
+// what outputs show of it, and how its stored frames are decoded.
 struct searched_track {
     std::shared_ptr<subtitle_text_extractor> extractor;
     subtitle_track shown;
+    matroska::track_decoding decoding;
+    std::uint64_t uid = 0;
 };
+
+// A text track whose encodings cannot be undone (encryption, bzlib, ...) is not searched.
+void add_decoding(searched_track& searched, const matroska::document_track& track) {
+    if (!searched.extractor) return;
+    if (auto decoding = matroska::decoding_for(track.encodings)) {
+        searched.decoding = std::move(*decoding);
+    } else {
+        searched.extractor = nullptr;
+    }
+}
 
 // The document's tracks by number. A later entry with the same number replaces an earlier one.
 // A track not chosen gets no extractor, so its frames cost no more than a video track's.
@@ -30,12 +48,16 @@ std::unordered_map<std::uint64_t, searched_track> track_table(matroska::document
                                                               const track_choice& chosen) {
     std::unordered_map<std::uint64_t, searched_track> table;
     for (const matroska::document_track& track : document.tracks()) {
-        searched_track entry{nullptr, subtitle_track{track.number, track.codec_id, track.name,
-                                                     track.language, track.language_bcp47}};
-        if (chosen.chooses(entry.shown)) {
-            entry.extractor = make_subtitle_text_extractor(track.codec_id);
+        searched_track searched{nullptr,
+                                subtitle_track{track.number, track.codec_id, track.name,
+                                               track.language, track.language_bcp47},
+                                {},
+                                track.uid};
+        if (chosen.chooses(searched.shown)) {
+            searched.extractor = make_subtitle_text_extractor(track.codec_id);
         }
-        table.insert_or_assign(track.number, std::move(entry));
+        add_decoding(searched, track);
+        table.insert_or_assign(track.number, std::move(searched));
     }
     return table;
 }
@@ -51,29 +73,82 @@ void set_times(subtitle_event& event, matroska::frame_clock& clock, const matros
     }
 }
 
-// Where this file's frames come from: the walk of the whole Segment.
-std::unique_ptr<matroska::frame_source> frame_source_for(const matroska::document& document) {
-    return std::make_unique<matroska::segment_walk>(document.segment_data());
+// The tracks whose frames are searched: those with an extractor.
+std::vector<matroska::indexed_track> tracks_with_extractor(
+    const std::unordered_map<std::uint64_t, searched_track>& table) {
+    std::vector<matroska::indexed_track> tracks;
+    for (const auto& [number, track] : table) {
+        if (track.extractor) tracks.push_back({number, track.uid});
+    }
+    return tracks;
+}
+
+// Says where unreadable bytes were passed over, counted from the start of the file.
+std::optional<std::string> damage_warning(const matroska::skipped_bytes& skipped,
+                                          matroska::byte_span file) {
+    if (skipped.stretches == 0) return std::nullopt;
+    std::string text = "skipped " + std::to_string(skipped.total) + " unreadable bytes";
+    if (skipped.stretches > 1) text += " in " + std::to_string(skipped.stretches) + " places, the first";
+    text += " at offset " + std::to_string(skipped.first - file.data());
+    return text;
 }
 
 }  // namespace
 
+std::unique_ptr<matroska::frame_source> frame_source_for(
+    matroska::document& document, std::span<const matroska::indexed_track> searched_tracks,
+    index_use index, const matroska::access_advice& advice) {
+    // When every track is searched the walk reads no block the index would skip, and has no Cues
+    // to read first.
+    const bool index_skips_blocks = document.tracks().size() > searched_tracks.size();
+    if (index == index_use::when_complete && index_skips_blocks) {
+        if (auto blocks = matroska::read_block_index(document, searched_tracks, advice)) {
+            return std::make_unique<matroska::index_walk>(document.segment_data(), std::move(*blocks));
+        }
+    }
+    advice.read_in_order();
+    return std::make_unique<matroska::segment_walk>(document.segment_data());
+}
+
 void search_file(const std::filesystem::path& path, const matcher& run_matcher,
-                 action& file_action, const track_choice& tracks) {
+                 action& file_action, file_outcome& outcome, index_use index,
+                 const track_choice& tracks) {
     // Outlives the search: everything the search reads points into it.
     const matroska::mapped_file file(path);
-    search_document(file.bytes(), run_matcher, file_action, tracks);
+    search_document(file.bytes(), run_matcher, file_action, outcome, index, tracks,
+                    matroska::mapped_file_advice(file));
+    file.check_unchanged();
 }
 
 void search_document(matroska::byte_span file, const matcher& run_matcher, action& file_action,
-                     const track_choice& chosen) {
+                     file_outcome& outcome, index_use index, const track_choice& tracks) {
+    search_document(file, run_matcher, file_action, outcome, index, tracks,
+                    matroska::no_access_advice());
+}
+
+void search_document(matroska::byte_span file, const matcher& run_matcher, action& file_action,
+                     file_outcome& outcome, index_use index, const track_choice& chosen,
+                     const matroska::access_advice& advice) {
+    // Only the pages asked for, until the index is ruled out: the system's read-ahead around the
+    // header would fetch megabytes of video, and so would the same around each subtitle.
+    if (index == index_use::when_complete) advice.read_sparsely();
     matroska::document document(file);
     const auto tracks = track_table(document, chosen);
     matroska::frame_clock clock(document);
+    matroska::frame_decoder decoder;
     const bool needs_time = file_action.needs_time();
     const bool needs_context = file_action.needs_context();
 
-    const std::unique_ptr<matroska::frame_source> source = frame_source_for(document);
+    const std::unique_ptr<matroska::frame_source> source =
+        frame_source_for(document, tracks_with_extractor(tracks), index, advice);
+    // The damage passed over is told also when a later failure ends the search.
+    struct damage_note {
+        const matroska::frame_source& source;
+        matroska::byte_span file;
+        file_outcome& outcome;
+        ~damage_note() { outcome.warning = damage_warning(source.skipped(), file); }
+    } const note{*source, file, outcome};
+
     matroska::frame frame;
     while (source->next(frame)) {
         const auto entry = tracks.find(frame.track_number);
@@ -81,7 +156,8 @@ void search_document(matroska::byte_span file, const matcher& run_matcher, actio
         const searched_track& track = entry->second;
         if (!track.extractor) continue;
 
-        const std::string text = track.extractor->extract(frame.payload);
+        const std::string text =
+            track.extractor->extract(decoder.decode(track.decoding, frame.payload));
         const match_result result = run_matcher.match(text);
         if (!result && !needs_context) continue;
         subtitle_event event{&track.shown, frame.lace_index, text, result.value_or(match_span{})};

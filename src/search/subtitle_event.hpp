@@ -47,7 +47,8 @@ struct searched_file {
 
 // How one file's search ended.
 struct file_outcome {
-    std::optional<std::string> error;  // the message of the failure that ended it early
+    std::optional<std::string> warning;  // damage passed over without ending the search
+    std::optional<std::string> error;    // the message of the failure that ended it early
 };
 
 }  // namespace cuesift

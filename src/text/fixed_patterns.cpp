@@ -12,11 +12,6 @@ const regex& ass_event_pattern() {
     return pattern;
 }
 
-const regex& ass_override_pattern() {
-    static const regex pattern("\\{.*?(p1.*p0|)\\}", false);
-    return pattern;
-}
-
 const regex& ass_hard_break_pattern() {
     static const regex pattern(" ?\\\\N", false);
     return pattern;

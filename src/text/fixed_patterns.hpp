@@ -4,13 +4,11 @@
 
 namespace cuesift {
 
-// The six fixed patterns the extractors are built from. Each is compiled once, on its first use,
+// The five fixed patterns the extractors are built from. Each is compiled once, on its first use,
 // and only read afterwards (the program has one thread; a match reuses the object's buffers).
 
 // Eight comma-free fields, then the event text as group 1; matched against the whole payload.
 const regex& ass_event_pattern();
-// An override block, or a drawing from its opening block through the last p0}.
-const regex& ass_override_pattern();
 // A hard line break \N with at most one space before it.
 const regex& ass_hard_break_pattern();
 // An HTML-like tag from < to the first > on the same line.

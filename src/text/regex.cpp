@@ -25,6 +25,16 @@ std::size_t copy_through(std::string_view pattern, std::size_t i, std::string_vi
     return end;
 }
 
+bool is_limit(int match_error) {
+    switch (match_error) {
+        case PCRE2_ERROR_MATCHLIMIT:
+        case PCRE2_ERROR_DEPTHLIMIT:
+        case PCRE2_ERROR_HEAPLIMIT:
+        case PCRE2_ERROR_JIT_STACKLIMIT: return true;
+        default: return false;
+    }
+}
+
 // Generous enough for the recursion of large subtitle events; reserved lazily by the engine.
 constexpr std::size_t jit_stack_start = 32 * 1024;
 constexpr std::size_t jit_stack_max = 8 * 1024 * 1024;
@@ -149,7 +159,11 @@ std::optional<regex_span> regex::find(std::string_view text, std::size_t from,
     int rc = pcre2_match(code_, reinterpret_cast<PCRE2_SPTR>(subject), text.size(), from, 0,
                          match_data_, match_context_);
     if (rc == PCRE2_ERROR_NOMATCH) return std::nullopt;
-    if (rc < 0) throw std::runtime_error("Regular expression engine failed: " + error_text(rc));
+    if (rc < 0) {
+        const std::string message = "Regular expression engine failed: " + error_text(rc);
+        if (is_limit(rc)) throw regex_limit_error(message);
+        throw std::runtime_error(message);
+    }
     const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(match_data_);
     if (group >= pcre2_get_ovector_count(match_data_) || ovector[2 * group] == PCRE2_UNSET) {
         return regex_span{ovector[0], 0};

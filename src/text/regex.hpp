@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,13 @@ namespace cuesift {
 struct regex_span {
     std::size_t position = 0;
     std::size_t length = 0;
+};
+
+// The engine gave up on a text at one of its limits (match, depth, heap or JIT stack): the error
+// of that file's search, where any other failure of the engine is a fault of the program.
+class regex_limit_error : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 // One compiled regular expression in the program's dialect: ECMAScript grammar over bytes, where
@@ -36,7 +44,7 @@ public:
 
     // The first match starting at or after `from`, as the span of capture `group` (0: the whole
     // match; a group that took no part gives an empty span at the match's start). Throws
-    // std::runtime_error when the engine gives up (match, depth or stack limit).
+    // regex_limit_error when the engine gives up, std::runtime_error on any other failure.
     std::optional<regex_span> find(std::string_view text, std::size_t from = 0,
                                    unsigned group = 0) const;
 

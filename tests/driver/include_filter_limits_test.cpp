@@ -35,6 +35,7 @@ TEST(include_filter_limits, wildcard_matching_without_the_engine) {
         const char* wildcard;
         std::string file_name;
         bool matches;
+        bool ignore_case = false;
     } cases[] = {
         {"star_matches_any_run", "*.mkv", "a.mkv", true},
         {"star_matches_nothing", "*.mkv", ".mkv", true},
@@ -49,9 +50,14 @@ TEST(include_filter_limits, wildcard_matching_without_the_engine) {
         {"empty_wildcard_matches_empty_name", "", "", true},
         {"empty_wildcard_only_empty", "", "a", false},
         {"backtracks_to_the_last_star", "*ab*ab", "aabxabab", true},
+        {"ignore_case_folds_upper_name", "*.mkv", "EP01.MKV", true, true},
+        {"ignore_case_folds_upper_wildcard", "*.MKS", "a.mks", true, true},
+        {"ignore_case_folds_ascii_letters_only", "a@[", "a`{", false, true},
+        {"ignore_case_leaves_other_bytes", "\xc3\xa9*", "\xc3\x89.mkv", false, true},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(wildcard_matches(c.wildcard, c.file_name), c.matches) << c.name;
+        EXPECT_EQ(wildcard_matches(c.wildcard, c.file_name, c.ignore_case), c.matches) << c.name;
+        if (c.ignore_case) continue;  // a given value is matched in its own letter case
         if (std::string(c.wildcard).find_first_of("\r\n") == std::string::npos &&
             !std::string(c.wildcard).empty()) {
             // The engine agrees wherever it answers.

@@ -8,16 +8,6 @@
 namespace cuesift {
 namespace {
 
-TEST(include_filter, translates_each_byte_by_its_class) {
-    EXPECT_EQ(translate_include_alternative("*.mkv"), ".*\\.mkv");
-    EXPECT_EQ(translate_include_alternative("*.webm"), ".*\\.webm");
-    EXPECT_EQ(translate_include_alternative("aZ09"), "aZ09");
-    EXPECT_EQ(translate_include_alternative("a?[b]-_ (c)"), "a\\?\\[b\\]\\-\\_\\ \\(c\\)");
-    EXPECT_EQ(translate_include_alternative("\\"), "\\\\");
-    EXPECT_EQ(translate_include_alternative("\xc3\xa9"), "\\\xc3\\\xa9");
-    EXPECT_EQ(translate_include_alternative(""), "");
-}
-
 struct filter_case {
     const char* name;
     std::string value;
@@ -26,9 +16,11 @@ struct filter_case {
 };
 
 const filter_case filter_cases[] = {
-    {"default_takes_mkv_and_webm_in_lower_case", "*.mkv|*.webm",
+    {"given_value_keeps_letter_case", "*.mkv|*.webm",
      {"a.mkv", "b.webm", "x.y.mkv", ".mkv"},
      {"Movie.MKV", "clip.WebM", "a.mkv.part", "a.mka", "mkv", "amkv"}},
+    {"default_text_given_keeps_letter_case", std::string(default_include),
+     {"a.mkv", "b.mks", "c.webm"}, {"EP01.MKV", "b.MKS", "c.WebM"}},
     {"star_alone_takes_names_without_line_breaks", "*",
      {"a", "anything at all.txt", "\xc3\xa9t\xc3\xa9"},
      {"line\nbreak", "carriage\rreturn"}},
@@ -57,12 +49,21 @@ TEST(include_filter, accepts_whole_names_only) {
     }
 }
 
-TEST(include_filter, splits_into_one_alternative_per_bar) {
-    EXPECT_EQ(make_include_filter("").alternatives.size(), 0u);
-    EXPECT_EQ(make_include_filter("*").alternatives.size(), 1u);
-    EXPECT_EQ(make_include_filter("*.mkv|*.webm").alternatives.size(), 2u);
-    EXPECT_EQ(make_include_filter("|").alternatives.size(), 2u);
-    EXPECT_EQ(make_include_filter("a||b|").alternatives.size(), 4u);
+// Without --include, Matroska's three extensions are taken in any ASCII letter case.
+TEST(include_filter, default_ignores_ascii_letter_case) {
+    EXPECT_EQ(default_include, "*.mkv|*.mks|*.webm");
+    const include_filter filter = make_default_include_filter();
+    for (const char* name : {"a.mkv", "EP01.MKV", "x.y.Mkv", ".mkv", "subs.mks", "Subs.MKS",
+                             "b.webm", "clip.WebM", "C.WEBM"}) {
+        EXPECT_TRUE(include_filter_matches(filter, name)) << name;
+    }
+    // Only ASCII letters fold: "\xc3\x89" is not "\xc3\xa9", and the byte after 'Z' ('[') is not
+    // the one after 'z' ('{').
+    for (const char* name : {"a.mkv.part", "a.MKV.part", "a.mka", "a.MKA", "mkv", "MKV", "a.mp4",
+                             "a.mk", "a.mks\n", "a.webm\r", "\xc3\x89.mkv."}) {
+        EXPECT_FALSE(include_filter_matches(filter, name)) << name;
+    }
+    EXPECT_TRUE(include_filter_matches(filter, "/videos/Season 1/EP02.MkS"));
 }
 
 // Only the final component is compared, whatever the directories above it are called.

@@ -1,38 +1,44 @@
 #include "driver/run_loop.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <initializer_list>
 #include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
-#include "driver/small_matroska.hpp"
 #include "output/capture_output.hpp"
 #include "output/count_action.hpp"
 #include "output/print_action.hpp"
 #include "search/plain_matcher.hpp"
+#include "support/matroska_builder.hpp"
+#include "support/temporary_folder.hpp"
 
 namespace cuesift {
 namespace {
 
 namespace fs = std::filesystem;
+using matroska_builder::small_matroska;
 using testing::temporary_folder;
 using testing::write_file;
 
 const fs::path test_data = CUESIFT_TEST_DATA;
 const std::string not_matroska = "Not a matroska file!";
 
-// What one run of the loop wrote on each stream.
+// What one run of the loop wrote on each stream, and how many walk failures it counted.
 struct run_output {
     std::string out;
     std::string err;
+    std::uint64_t walk_failures = 0;
 };
 
 run_output run_loop(std::vector<fs::path> operands, run_settings settings,
@@ -45,8 +51,10 @@ run_output run_loop(std::vector<fs::path> operands, run_settings settings,
     std::streambuf* const saved = std::cerr.rdbuf(err.rdbuf());
     run_output result;
     try {
-        result.out = testing::capture_output(
-            [&] { search_operands(std::move(operands), matcher, run_action, settings); });
+        result.out = testing::capture_output([&] {
+            result.walk_failures =
+                search_operands(std::move(operands), matcher, run_action, settings).failures;
+        });
     } catch (...) {
         std::cerr.rdbuf(saved);
         throw;
@@ -56,7 +64,8 @@ run_output run_loop(std::vector<fs::path> operands, run_settings settings,
     return result;
 }
 
-run_settings walk(std::string include = "*.mkv|*.webm") {
+// A recursive run; without a value, --include was not given and the default applies.
+run_settings walk(std::optional<std::string> include = std::nullopt) {
     run_settings settings;
     settings.show_file_names = true;
     settings.recursive = true;
@@ -149,7 +158,6 @@ TEST(file_collection, include_filter_applies_to_walked_files_only) {
     temporary_folder root;
     write_bad(root / "notes.txt");
     write_bad(root / "walked/skipped.txt");
-    write_bad(root / "walked/Upper.MKV");
     write_bad(root / "walked/taken.mkv");
     write_bad(root / "walked/dir.txt/inner.mkv");
     const run_output output = run_loop({root / "notes.txt", root / "walked"}, walk());
@@ -160,6 +168,34 @@ TEST(file_collection, include_filter_applies_to_walked_files_only) {
     EXPECT_EQ(run_loop({root / "walked"}, walk("")).err, "");
     EXPECT_EQ(run_loop({root / "walked"}, walk("*.txt")).err,
               error_line(root / "walked/skipped.txt"));
+}
+
+// The default takes .mkv, .mks and .webm in any letter case; a value given, even the default's
+// own text, is matched in its own letter case.
+TEST(file_collection, default_include_ignores_letter_case_a_given_value_does_not) {
+    temporary_folder root;
+    for (const char* name : {"EP01.MKV", "ep02.mkv", "subs.mks", "Clip.WebM", "notes.txt"}) {
+        write_bad(root / "walked" / name);
+    }
+    const auto walked_lines = [&](std::optional<std::string> include) {
+        std::vector<std::string> lines = lines_of(run_loop({root / "walked"}, walk(include)).err);
+        std::sort(lines.begin(), lines.end());  // one level: the listing order is the system's
+        return lines;
+    };
+    const auto lines_for = [&](std::initializer_list<const char*> names) {
+        std::vector<std::string> lines;
+        for (const char* name : names) {
+            std::string line = error_line(root / "walked" / name);
+            line.pop_back();
+            lines.push_back(line);
+        }
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    EXPECT_EQ(walked_lines(std::nullopt),
+              lines_for({"EP01.MKV", "ep02.mkv", "subs.mks", "Clip.WebM"}));
+    EXPECT_EQ(walked_lines("*.mkv|*.mks|*.webm"), lines_for({"ep02.mkv", "subs.mks"}));
+    EXPECT_EQ(walked_lines("*.MKV"), lines_for({"EP01.MKV"}));
 }
 
 TEST(file_collection, empty_directory_prints_nothing) {
@@ -227,8 +263,8 @@ TEST(file_collection, count_for_every_file) {
     temporary_folder root;
     write_bad(root / "bad.mkv");
     write_file(root / "stray.mkv",
-               testing::small_matroska({{1, "S_TEXT/UTF8"}}, 0,
-                                       {{1, 0, "hello"}, {1, 1, "HELLO"}, {9, 2, "hello"}}));
+               small_matroska({{1, "S_TEXT/UTF8"}}, 0,
+                              {{1, 0, "hello"}, {1, 1, "HELLO"}, {9, 2, "hello"}}));
     const run_output output = run_loop(
         {test_data / "long_times.mkv", root / "bad.mkv", root / "stray.mkv"}, walk(), "hello", true);
     EXPECT_EQ(output.out, "Found 2 matches.\nFound 0 matches.\nFound 2 matches.\n");
@@ -237,21 +273,100 @@ TEST(file_collection, count_for_every_file) {
                   error_line(root / "stray.mkv", "Tried to construct frame with invalid track"));
 }
 
-// A link that cannot be resolved for another reason than absence ends the whole run, naming
-// the operation and the path.
-TEST(file_collection, status_failure_ends_the_run) {
+// A link that cannot be resolved for another reason than absence is reported on one line,
+// naming the operation and the path, and the run goes on with the rest.
+TEST(file_collection, status_failure_is_reported_and_the_run_goes_on) {
     temporary_folder root;
     fs::create_directories(root / "dir");
     fs::create_symlink("loop.mkv", root / "dir/loop.mkv");
+    fs::create_symlink("loop2.mkv", root / "loop2.mkv");
     write_bad(root / "later.mkv");
-    try {
-        run_loop({root / "dir", root / "later.mkv"}, walk());
-        FAIL() << "the walk went on";
-    } catch (const fs::filesystem_error& error) {
-        EXPECT_EQ(error.code(), std::error_code(ELOOP, std::generic_category()));
-        EXPECT_EQ(error.path1(), root / "dir/loop.mkv");
-        EXPECT_NE(std::string(error.what()).find("status"), std::string::npos) << error.what();
-    }
+    const run_output output = run_loop({root / "dir", root / "loop2.mkv", root / "later.mkv"}, walk());
+    // The directory's entries are queried when it is listed, before the next operand.
+    EXPECT_EQ(output.err, "cuesift: filesystem error: status: " + system_text(ELOOP) + " [" +
+                              (root / "dir/loop.mkv").string() + "]\n" +
+                              "cuesift: filesystem error: status: " + system_text(ELOOP) + " [" +
+                              (root / "loop2.mkv").string() + "]\n" + error_line(root / "later.mkv"));
+    EXPECT_EQ(output.walk_failures, 2u);
+}
+
+// A directory that cannot be listed (a root-only lost+found) is reported, and the rest is
+// searched. Root lists any directory, so the loop runs as another user in a child process.
+TEST(file_collection, unreadable_directory_is_reported_and_the_run_goes_on) {
+    temporary_folder root;
+    fs::permissions(root.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::create_directories(root / "closed");
+    write_bad(root / "closed/hidden.mkv");
+    write_bad(root / "open/seen.mkv");
+    fs::permissions(root / "open", fs::perms::all);
+    fs::permissions(root / "open/seen.mkv", fs::perms::all);
+    fs::permissions(root / "closed", fs::perms::owner_all);
+    EXPECT_EXIT(
+        {
+            if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) std::_Exit(5);
+            const run_output output = run_loop({root / "closed", root / "open"}, walk());
+            const std::string expected =
+                "cuesift: filesystem error: directory_iterator::directory_iterator: " +
+                system_text(EACCES) + " [" + (root / "closed").string() + "]\n" +
+                error_line(root / "open/seen.mkv");
+            if (output.err == expected && output.walk_failures == 1) std::_Exit(0);
+            std::cerr << output.err;
+            std::_Exit(3);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+// A link back to an enclosing directory is followed once: every file is searched once.
+TEST(file_collection, directory_cycles_are_walked_once) {
+    temporary_folder root;
+    write_bad(root / "show/e1.mkv");
+    write_bad(root / "show/season/e2.mkv");
+    fs::create_directory_symlink("..", root / "show/season/up");
+    fs::create_directory_symlink("../..", root / "show/season/top");
+    const run_output output = run_loop({root / "show"}, walk());
+    EXPECT_EQ(output.err, error_line(root / "show/e1.mkv") + error_line(root / "show/season/e2.mkv"));
+    EXPECT_EQ(output.walk_failures, 0u);
+}
+
+// A FIFO would block the search forever when opened for reading: a walk passes it over, and as
+// an operand it fails for itself alone.
+TEST(file_collection, fifos_are_passed_over_in_a_walk_and_fail_as_operands) {
+    temporary_folder root;
+    ASSERT_EQ(::mkfifo((root / "pipe.mkv").c_str(), 0600), 0);
+    write_bad(root / "after.mkv");
+    const run_output walked = run_loop({root.path()}, walk());
+    EXPECT_EQ(walked.err, error_line(root / "after.mkv"));
+
+    run_settings settings;
+    settings.show_file_names = true;
+    const run_output named = run_loop({root / "pipe.mkv", root / "after.mkv"}, settings);
+    EXPECT_EQ(named.err, error_line(root / "pipe.mkv", system_text(EINVAL)) +
+                             error_line(root / "after.mkv"));
+}
+
+// Damage passed over is told on one line per file, after the file's matches, in the per-file
+// line form; the file's search goes on past it.
+TEST(file_collection, skipped_bytes_are_told_once_per_file) {
+    namespace mb = matroska_builder;
+    const ebml_writer::bytes junk = ebml_writer::raw({0x0A, 0x0A, 0x0A, 0x0A});
+    const ebml_writer::bytes file =
+        mb::file_of(mb::segment_info(), mb::srt_tracks(), mb::cluster(0, mb::subtitle("hello one")), junk,
+                    mb::cluster(1000, mb::subtitle("hello two")));
+    const auto offset = std::search(file.begin(), file.end(), junk.begin(), junk.end()) - file.begin();
+    temporary_folder root;
+    write_file(root / "damaged.mkv", file);
+    const std::string message = "skipped 4 unreadable bytes at offset " + std::to_string(offset);
+
+    const run_output named = run_loop({root / "damaged.mkv", root / "damaged.mkv"}, walk());
+    EXPECT_EQ(named.out, "damaged.mkv:00:00:00.000:hello one\ndamaged.mkv:00:00:01.000:hello two\n"
+                         "damaged.mkv:00:00:00.000:hello one\ndamaged.mkv:00:00:01.000:hello two\n");
+    // The error line's form, with the other word.
+    std::string named_line = error_line(root / "damaged.mkv", message);
+    named_line.replace(named_line.find(" - error: "), 10, " - warning: ");
+    EXPECT_EQ(named.err, named_line + named_line);
+
+    const run_output unnamed = run_loop({root / "damaged.mkv"}, run_settings{});
+    EXPECT_EQ(unnamed.err, "Warning: " + message + "\n");
 }
 
 // A dangling link is no walk error: it is searched, and fails for itself alone.
@@ -268,11 +383,6 @@ TEST(file_collection, display_name_is_the_final_component) {
     EXPECT_EQ(display_name("ep01.mkv"), "ep01.mkv");
     EXPECT_EQ(display_name("/abs/dir/x.webm"), "x.webm");
     EXPECT_EQ(display_name("dir/"), "");
-}
-
-TEST(file_collection, working_directory_is_absolute) {
-    EXPECT_TRUE(working_directory().is_absolute());
-    EXPECT_EQ(working_directory(), fs::current_path());
 }
 
 // Runs in a child process, whose working directory is removed under it.

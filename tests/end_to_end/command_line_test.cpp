@@ -1,43 +1,24 @@
 #include <gtest/gtest.h>
-#include <stdlib.h>  // mkdtemp
 
 #include <filesystem>
-#include <optional>
 #include <ostream>
-#include <stdexcept>
 #include <string>
-#include <variant>
 #include <vector>
 
-#include "driver/command_line.hpp"
 #include "support/run_program.hpp"
+#include "support/temporary_folder.hpp"
 
 namespace cuesift {
 namespace {
 
 using testing::program_result;
 using testing::run_program;
+using testing::temporary_folder;
 
 program_result run_cuesift(const std::vector<std::string>& arguments,
                            const std::filesystem::path& directory = {}) {
     return run_program(CUESIFT_BINARY, arguments, directory);
 }
-
-// An empty folder of its own for a test that names files that must not exist.
-class scratch_folder {
-public:
-    scratch_folder() {
-        std::string name =
-            (std::filesystem::temp_directory_path() / "cuesift_command_line_XXXXXX").string();
-        if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-        path_ = name;
-    }
-    ~scratch_folder() { std::filesystem::remove_all(path_); }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
 
 const std::string& help_text() {
     static const std::string text = run_cuesift({"--help"}).standard_output;
@@ -61,9 +42,11 @@ TEST(command_line_help, lists_every_argument_with_its_text_in_declared_order) {
         "-r,--recursive",
         "For each directory operand, read and process all files in that directory, recursively. "
         "Note that if no file operand is given, cuesift searches the working directory.",
-        "--include", "*.mkv|*.webm",
+        "--include", "*.mkv|*.mks|*.webm",
         "In recursive mode, specifies filenames that will be included. You may use * as a wildcard "
         "and | to separate multiple options.",
+        "--no-index",
+        "Read every block of each file, not only the subtitle blocks its index (Cues) points to.",
         // The output options, each with an example.
         "--json", "Example: cuesift --json hello a.mkv",
         "--track NUMBER", "Example: --track 3 --track 4",
@@ -130,7 +113,7 @@ void PrintTo(const rejected_case& c, std::ostream* out) { *out << c.name; }
 class command_line_rejected : public ::testing::TestWithParam<rejected_case> {};
 
 TEST_P(command_line_rejected, prints_message_and_help_on_standard_error) {
-    scratch_folder folder;
+    temporary_folder folder;
     const program_result result = run_cuesift(GetParam().arguments, folder.path());
     EXPECT_EQ(result.exit_status, 1);
     EXPECT_EQ(result.standard_output, "");
@@ -154,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(command_line_operands, missing_without_recursive_is_reported_before_the_pattern) {
-    scratch_folder folder;
+    temporary_folder folder;
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"hello"}, std::vector<std::string>{"-e", "(", "-c"}}) {
         const program_result result = run_cuesift(arguments, folder.path());
@@ -166,7 +149,7 @@ TEST(command_line_operands, missing_without_recursive_is_reported_before_the_pat
 }
 
 TEST(command_line_pattern, regexp_that_does_not_compile_stops_before_any_file) {
-    scratch_folder folder;
+    temporary_folder folder;
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"-e", "(", "missing.mkv"},
           std::vector<std::string>{"--regexp", "-r", "a[", "missing.mkv", "other.mkv"},
@@ -184,7 +167,7 @@ TEST(command_line_pattern, regexp_that_does_not_compile_stops_before_any_file) {
 }
 
 TEST(command_line_pattern, plain_pattern_never_fails_to_compile) {
-    scratch_folder folder;
+    temporary_folder folder;
     const program_result result = run_cuesift({"(", "missing.mkv"}, folder.path());
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(result.standard_error.find("Failed to compile pattern"), std::string::npos);
@@ -192,7 +175,7 @@ TEST(command_line_pattern, plain_pattern_never_fails_to_compile) {
 
 // Words after the first file are files: here -e is one, so "(" stays a literal pattern.
 TEST(command_line_operands, options_after_first_file_are_files) {
-    scratch_folder folder;
+    temporary_folder folder;
     const program_result result = run_cuesift({"(", "a.mkv", "-e", "--help"}, folder.path());
     EXPECT_EQ(result.exit_status, 0);
     EXPECT_EQ(result.standard_output, "");
@@ -205,7 +188,7 @@ TEST(command_line_operands, options_after_first_file_are_files) {
 // Under --recursive the working directory is asked for before the pattern is compiled, and a
 // walk that cannot start ends the run with status 2.
 TEST(command_line_operands, lost_working_directory_ends_with_status_2_before_the_pattern) {
-    scratch_folder folder;
+    temporary_folder folder;
     const std::filesystem::path gone = folder.path() / "gone";
     std::filesystem::create_directory(gone);
     const program_result result =
@@ -216,56 +199,6 @@ TEST(command_line_operands, lost_working_directory_ends_with_status_2_before_the
     EXPECT_EQ(result.standard_error.rfind("cuesift: ", 0), 0u) << result.standard_error;
     EXPECT_NE(result.standard_error.find("current_path"), std::string::npos) << result.standard_error;
 }
-
-// The values the parser hands to the run, for command lines whose split is easy to get wrong.
-struct parse_case {
-    const char* name;
-    std::vector<std::string> arguments;
-    std::string pattern;
-    std::optional<std::vector<std::string>> files;
-    bool ignore_case;
-    bool regexp;
-    std::string include;
-};
-
-void PrintTo(const parse_case& c, std::ostream* out) { *out << c.name; }
-
-class command_line_values : public ::testing::TestWithParam<parse_case> {};
-
-TEST_P(command_line_values, split_pattern_options_and_files) {
-    const parse_case& c = GetParam();
-    std::vector<const char*> argv{"cuesift"};
-    for (const std::string& word : c.arguments) argv.push_back(word.c_str());
-    command_line parser;
-    const auto parsed = parser.parse(static_cast<int>(argv.size()), argv.data());
-    ASSERT_TRUE(std::holds_alternative<command_line_options>(parsed));
-    const command_line_options& options = std::get<command_line_options>(parsed);
-    EXPECT_EQ(options.pattern, c.pattern);
-    EXPECT_EQ(options.files, c.files);
-    EXPECT_EQ(options.ignore_case, c.ignore_case);
-    EXPECT_EQ(options.regexp, c.regexp);
-    EXPECT_EQ(options.include, c.include);
-}
-
-using words = std::vector<std::string>;
-const std::string default_include = "*.mkv|*.webm";
-
-INSTANTIATE_TEST_SUITE_P(
-    arguments, command_line_values,
-    ::testing::Values(
-        parse_case{"option_after_file_is_file", {"hello", "a.mkv", "-i"}, "hello", words{"a.mkv", "-i"}, false, false, default_include},
-        parse_case{"option_before_pattern", {"-i", "hello", "a.mkv"}, "hello", words{"a.mkv"}, true, false, default_include},
-        parse_case{"option_between_pattern_and_file", {"hello", "-e", "a.mkv"}, "hello", words{"a.mkv"}, false, true, default_include},
-        parse_case{"combined_short_flags", {"-ie", "x", "a"}, "x", words{"a"}, true, true, default_include},
-        parse_case{"no_file_is_absent", {"-r", "hello"}, "hello", std::nullopt, false, false, default_include},
-        parse_case{"include_separate_value", {"--include", "*.txt", "p", "d"}, "p", words{"d"}, false, false, "*.txt"},
-        parse_case{"include_joined_value", {"p", "--include=*.srt", "d"}, "p", words{"d"}, false, false, "*.srt"},
-        parse_case{"include_after_file_is_file", {"p", "d", "--include", "x"}, "p", words{"d", "--include", "x"}, false, false, default_include},
-        parse_case{"double_dash_before_dash_pattern", {"--", "-x", "a"}, "-x", words{"a"}, false, false, default_include},
-        parse_case{"double_dash_after_file_is_file", {"p", "a", "--", "b"}, "p", words{"a", "--", "b"}, false, false, default_include},
-        parse_case{"negative_number_pattern", {"-1", "a"}, "-1", words{"a"}, false, false, default_include},
-        parse_case{"lone_dash_is_file", {"p", "-"}, "p", words{"-"}, false, false, default_include}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace cuesift

@@ -1,101 +1,129 @@
-// Standard output that fails: a full device and a closed descriptor end the run with a message
-// and a non-zero status; a reader that goes away (a broken pipe) ends it quietly.
+// Standard output that fails ends the run once: one line, "cuesift: " and the system's text, on
+// standard error, status 2, and no per-file error line, whether the failed write came while a file
+// was searched, between two files or at the end. A reader that goes away ends the run quietly.
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdint>
-#include <filesystem>
-#include <fstream>
+#include <cerrno>
+#include <csignal>
 #include <string>
+#include <system_error>
+#include <vector>
 
-#include "matroska/element_ids.hpp"
-#include "support/ebml_writer.hpp"
+#include "support/matroska_builder.hpp"
 #include "support/run_program.hpp"
+#include "support/temporary_folder.hpp"
 
+namespace cuesift {
 namespace {
 
-namespace fs = std::filesystem;
-using namespace ebml_writer;
-using namespace matroska;
-using ebml_writer::element;
+using namespace matroska_builder;
+using testing::program_result;
+using testing::run_program;
+using testing::temporary_folder;
+using testing::write_file;
 
-// Many matching subtitles: their lines are far more than a pipe and the output buffer hold.
+// Matching subtitles in one file: their lines are far more than a pipe and the output buffer hold.
 constexpr int subtitle_count = 20000;
+// Operands of a file with one match: even their totals (17 bytes each) pass the 64 KiB output
+// buffer, so that a write fails between two files and not only at the end of the run.
+constexpr int operand_count = 5000;
 
-bytes many_subtitles() {
-    bytes blocks;
-    for (int i = 0; i < subtitle_count; ++i) {
-        append_all(blocks, element(simple_block_id, cat(raw({0x81, 0, 0, 0x80}),
-                                                        bytes{'m', 'a', 't', 'c', 'h', ' ', 'm', 'e'})));
-    }
-    return cat(element(ebml_id, string_element(doc_type_id, "matroska")),
-               element(segment_id,
-                       element(info_id, string_element(muxing_app_id, "m"),
-                               string_element(writing_app_id, "w")),
-                       element(tracks_id, element(track_entry_id, uint_element(track_number_id, 1),
-                                                  uint_element(track_uid_id, 1),
-                                                  uint_element(track_type_id, 0x11),
-                                                  string_element(codec_id_id, "S_TEXT/UTF8"))),
-                       element(cluster_id, uint_element(timestamp_id, 0), blocks)));
+std::string system_text(int error) {
+    return std::error_code(error, std::system_category()).message();
+}
+
+std::vector<std::string> words(std::vector<std::string> first, const std::vector<std::string>& then) {
+    first.insert(first.end(), then.begin(), then.end());
+    return first;
 }
 
 class output_failure : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        directory_ = new fs::path(fs::temp_directory_path() /
-                                  ("cuesift_output_failure_" + std::to_string(::getpid())));
-        fs::create_directories(*directory_);
-        const bytes file = many_subtitles();
-        std::ofstream(*directory_ / "many.mkv", std::ios::binary)
-            .write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
+        folder_ = new temporary_folder;
+        bytes blocks;
+        for (int i = 0; i < subtitle_count; ++i) ebml_writer::append_all(blocks, subtitle("match me"));
+        write_file(*folder_ / "many.mkv", file_of(segment_info(), srt_tracks(), cluster(0, blocks)));
+        write_file(*folder_ / "one.mkv",
+                   file_of(segment_info(), srt_tracks(), cluster(0, subtitle("match me"))));
     }
     static void TearDownTestSuite() {
-        fs::remove_all(*directory_);
-        delete directory_;
+        delete folder_;
+        folder_ = nullptr;
     }
 
-    // Runs cuesift on the file through bash, with `redirection` standing after the command.
-    static cuesift::testing::program_result run_with(const std::string& redirection) {
-        return cuesift::testing::run_program(
-            "/bin/bash", {"-c", "\"$0\" match \"$1\" " + redirection, CUESIFT_BINARY,
-                          (*directory_ / "many.mkv").string()});
+    // Runs cuesift in the folder through bash, with `redirection` standing after the command.
+    static program_result run_with(const std::vector<std::string>& arguments,
+                                   const std::string& redirection) {
+        return run_program("/bin/bash",
+                           words({"-c", "\"$0\" \"$@\" " + redirection, CUESIFT_BINARY}, arguments),
+                           folder_->path());
     }
 
-    static fs::path* directory_;
+    static const std::vector<std::string> one_file;    // many matches
+    static const std::vector<std::string> many_files;  // one match each
+    static temporary_folder* folder_;
 };
 
-fs::path* output_failure::directory_ = nullptr;
+const std::vector<std::string> output_failure::one_file{"many.mkv"};
+const std::vector<std::string> output_failure::many_files(operand_count, "one.mkv");
+temporary_folder* output_failure::folder_ = nullptr;
 
 TEST_F(output_failure, normal_run_prints_every_match) {
-    const auto result = run_with("| wc -l");
+    const program_result result = run_with({"match", "many.mkv"}, "| wc -l");
     EXPECT_EQ(result.exit_status, 0) << result.standard_error;
     EXPECT_EQ(std::stoi(result.standard_output), subtitle_count);
 }
 
-TEST_F(output_failure, full_device_gives_message_and_failure_status) {
-    const auto result = run_with(">/dev/full");
-    EXPECT_EQ(result.signal, 0);
-    EXPECT_NE(result.exit_status, 0);
-    EXPECT_NE(result.standard_error.find("No space left on device"), std::string::npos)
-        << result.standard_error;
+// Printing, the write fails while a file is searched (inside the per-file search); counting, it
+// fails after a file's search, or at the end with one operand.
+TEST_F(output_failure, failed_write_ends_the_run_with_one_line_and_status_2) {
+    const struct {
+        const char* name;
+        const char* redirection;
+        int error;
+    } outputs[] = {{"full device", ">/dev/full", ENOSPC}, {"closed output", ">&-", EBADF}};
+    const struct {
+        const char* name;
+        std::vector<std::string> options;
+    } modes[] = {{"print", {"match"}}, {"count", {"-c", "match"}}};
+    const struct {
+        const char* name;
+        const std::vector<std::string>& files;
+    } operand_lists[] = {{"one operand", one_file}, {"5,000 operands", many_files}};
+
+    for (const auto& output : outputs) {
+        for (const auto& mode : modes) {
+            for (const auto& operands : operand_lists) {
+                SCOPED_TRACE(std::string(output.name) + ", " + mode.name + ", " + operands.name);
+                const program_result result =
+                    run_with(words(mode.options, operands.files), output.redirection);
+                EXPECT_EQ(result.standard_error, "cuesift: " + system_text(output.error) + "\n");
+                EXPECT_EQ(result.exit_status, 2);
+                EXPECT_EQ(result.signal, 0);
+            }
+        }
+    }
 }
 
-TEST_F(output_failure, closed_output_gives_message_and_failure_status) {
-    const auto result = run_with(">&-");
-    EXPECT_EQ(result.signal, 0);
-    EXPECT_NE(result.exit_status, 0);
-    EXPECT_NE(result.standard_error.find("Bad file descriptor"), std::string::npos)
-        << result.standard_error;
-}
-
-TEST_F(output_failure, broken_pipe_ends_quietly) {
-    // bash reports cuesift's own status; a reader that stopped early is no error to complain of.
-    const auto result = run_with("| head -n 1; exit \"${PIPESTATUS[0]}\"");
-    EXPECT_EQ(result.signal, 0);
-    EXPECT_EQ(result.standard_output, "00:00:00.000:match me\n");
-    EXPECT_EQ(result.standard_error, "");
+// A reader that stops after the first line (a closed pipe): cuesift ends as any filter in a pipe
+// does, by SIGPIPE, with nothing on standard error. bash passes on cuesift's own status.
+TEST_F(output_failure, reader_that_stops_early_ends_the_run_quietly) {
+    const struct {
+        const std::vector<std::string>& files;
+        const char* first_line;
+    } cases[] = {{one_file, "00:00:00.000:match me\n"},
+                 {many_files, "one.mkv:00:00:00.000:match me\n"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.files.size());
+        const program_result result =
+            run_with(words({"match"}, c.files), "| head -n 1; exit \"${PIPESTATUS[0]}\"");
+        EXPECT_EQ(result.standard_output, c.first_line);
+        EXPECT_EQ(result.standard_error, "");
+        EXPECT_EQ(result.exit_status, 128 + SIGPIPE);
+    }
 }
 
 }  // namespace
+}  // namespace cuesift

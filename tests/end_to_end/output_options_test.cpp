@@ -16,10 +16,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "driver/small_matroska.hpp"
-#include "matroska/file_builder.hpp"
 #include "support/ebml_writer.hpp"
+#include "support/matroska_builder.hpp"
 #include "support/run_program.hpp"
+#include "support/temporary_folder.hpp"
 
 namespace cuesift {
 namespace {
@@ -45,7 +45,7 @@ ebml_writer::bytes track_entry(std::uint64_t number, std::string_view codec_id,
     if (language) children = cat(children, string_element(language_id, *language));
     if (language_bcp47) children = cat(children, string_element(language_bcp47_id, *language_bcp47));
     if (name) children = cat(children, string_element(name_id, *name));
-    return ebml_writer::element(track_entry_id, children);
+    return ebml_writer::element_of(track_entry_id, children);
 }
 
 ebml_writer::bytes text(std::string_view s) { return ebml_writer::bytes(s.begin(), s.end()); }
@@ -55,14 +55,14 @@ ebml_writer::bytes timed_block(std::uint8_t track, std::int16_t timecode, std::u
                                std::string_view payload) {
     using namespace ebml_writer;
     const auto tc = static_cast<std::uint16_t>(timecode);
-    return element(matroska::block_group_id,
-                   element(matroska::block_id,
+    return element_of(matroska::block_group_id,
+                   element_of(matroska::block_id,
                            cat(raw({0x80 | track, tc >> 8, tc & 0xFF, 0x00}), text(payload))),
                    uint_element(matroska::block_duration_id, duration));
 }
 
 ebml_writer::bytes block(std::uint8_t track, std::int16_t timecode, std::string_view payload) {
-    return matroska::test::simple_block(track, timecode, 0x80, text(payload));
+    return matroska_builder::simple_block(track, timecode, 0x80, text(payload));
 }
 
 // Five tracks in millisecond ticks: 1 English by its ISO 639-2 code, 2 Brazilian Portuguese by
@@ -71,19 +71,19 @@ ebml_writer::bytes block(std::uint8_t track, std::int16_t timecode, std::string_
 ebml_writer::bytes tagged_file() {
     using namespace ebml_writer;
     using namespace matroska;
-    const bytes tracks = element(
+    const bytes tracks = element_of(
         tracks_id, track_entry(1, "S_TEXT/UTF8", "eng", std::nullopt, "English"),
         track_entry(2, "S_TEXT/UTF8", "por", "pt-BR", "Portugu\xc3\xaas"),
         track_entry(3, "S_TEXT/UTF8", std::nullopt, "fr", std::nullopt),
         track_entry(4, "S_TEXT/UTF8", std::nullopt, std::nullopt, std::nullopt),
         track_entry(5, "V_VP8", std::nullopt, std::nullopt, std::nullopt));
-    const bytes cluster = element(
+    const bytes cluster = element_of(
         cluster_id, uint_element(timestamp_id, 0), timed_block(1, 1000, 900, "hello first"),
         block(2, 1100, "Ol\xc3\xa1, hello"), timed_block(3, 1200, 500, "Bonjour \xe9t\xe9 hello"),
         block(4, 1300, "hello without language"), block(5, 1400, "hello video"),
         block(1, 2000, "quiet two"), block(1, 3000, "quiet three"), block(1, 4000, "quiet four"),
         timed_block(1, 5000, 1000, "hello fifth"), block(1, 6000, "hello last"));
-    return matroska::test::file_of(matroska::test::info(), tracks, cluster);
+    return matroska_builder::file_of(matroska_builder::segment_info(), tracks, cluster);
 }
 
 // Runs in a folder of its own: the fixture, real files and a few copies under other names.
@@ -94,13 +94,22 @@ protected:
         testing::write_file(*folder_ / "tagged.mkv", tagged_file());
         // Its second match names a track that does not exist.
         testing::write_file(*folder_ / "stray.mkv",
-                            testing::small_matroska({{1, "S_TEXT/UTF8"}}, 0,
+                            matroska_builder::small_matroska({{1, "S_TEXT/UTF8"}}, 0,
                                                     {{1, 0, "hello one"}, {9, 1, "hello stray"}}));
         for (const char* name : {"long_times.mkv", "mkvmerge_all_text.mkv", "ffmpeg_srt.mkv"}) {
             fs::copy_file(data / name, *folder_ / name);
         }
+        // Three bytes of junk before the Info: passed over with a warning.
+        namespace mb = matroska_builder;
+        testing::write_file(*folder_ / "junk.mkv",
+                            mb::file_of(ebml_writer::raw({0, 0, 0}), mb::segment_info(),
+                                        mb::srt_tracks(), mb::cluster(0, mb::subtitle("hello junk"))));
         fs::create_directory(*folder_ / "sub");
         fs::copy_file(data / "long_times.mkv", *folder_ / "sub/long.mkv");
+        // A link to itself: its status cannot be queried, a failure of the walk.
+        fs::create_directory(*folder_ / "looped");
+        fs::copy_file(data / "long_times.mkv", *folder_ / "looped/long.mkv");
+        fs::create_symlink("self.mkv", *folder_ / "looped/self.mkv");
         fs::copy_file(data / "long_times.mkv", *folder_ / "caf\xe9.mkv");
     }
     static void TearDownTestSuite() {
@@ -157,7 +166,7 @@ const option_case option_cases[] = {
      {"--language", "en", "--track", "4", "--track", "2", "hello", "tagged.mkv"},
      "00:00:01.300:hello without language\n"},
     {"mkvmerge_bcp47_tracks", {"--language", "eng", "-c", "-i", "hello", "mkvmerge_all_text.mkv"},
-     "Found 4 matches.\n"},
+     "Found 5 matches.\n"},
     {"ffmpeg_iso_639_2_tracks", {"--language", "en", "-c", "-i", "hello", "ffmpeg_srt.mkv"},
      "Found 4 matches.\n"},
     {"ffmpeg_tracks_are_not_french", {"--language", "fr", "-c", "-i", "hello", "ffmpeg_srt.mkv"},
@@ -372,6 +381,7 @@ TEST_F(output_options, json_with_options) {
         std::vector<std::string> arguments;
         std::vector<std::string> types;
         std::string err = "";
+        int status = 0;
     } const cases[] = {
         {"files_without_a_match_have_no_begin_or_end",
          {"--json", "quiet", "long_times.mkv", "tagged.mkv"},
@@ -387,13 +397,22 @@ TEST_F(output_options, json_with_options) {
              "\n\"stray.mkv\" - error: Tried to construct frame with invalid track\n"},
         {"failed_file_counted", {"--json", "-c", "hello", "missing.mkv"}, {"error", "end", "summary"},
          "Error: " + std::error_code(ENOENT, std::system_category()).message() + "\n"},
+        // Neither a damaged file's warning nor a failure of the walk is a message of the stream.
+        {"warning_only_on_standard_error", {"--json", "hello", "junk.mkv"},
+         {"begin", "match", "end", "summary"},
+         "Warning: skipped 3 unreadable bytes at offset 21\n"},
+        {"walk_failure_only_on_standard_error", {"--json", "-r", "hello", "looped"},
+         {"begin", "match", "match", "end", "summary"},
+         "cuesift: filesystem error: status: " +
+             std::error_code(ELOOP, std::system_category()).message() + " [looped/self.mkv]\n",
+         2},
     };
     for (const auto& c : cases) {
         const program_result result = run(c.arguments);
         const bool totals = std::find(c.arguments.begin(), c.arguments.end(), "-c") != c.arguments.end();
         EXPECT_EQ(checked_types(json_lines(result.standard_output), totals), c.types) << c.name;
         EXPECT_EQ(result.standard_error, c.err) << c.name;
-        EXPECT_EQ(result.exit_status, 0) << c.name;
+        EXPECT_EQ(result.exit_status, c.status) << c.name;
     }
 
     // Context lines are the subtitles around the match, without submatches.

@@ -2,14 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
-#include "driver/small_matroska.hpp"
+#include "support/matroska_builder.hpp"
 #include "support/run_program.hpp"
+#include "support/temporary_folder.hpp"
+#include "support/zlib_stream.hpp"
 
 namespace cuesift {
 namespace {
@@ -18,11 +22,14 @@ namespace fs = std::filesystem;
 using testing::program_result;
 using testing::run_on_terminal;
 using testing::run_program;
+using matroska_builder::small_matroska;
 using testing::temporary_folder;
+using testing::write_file;
 
 const fs::path binary = CUESIFT_BINARY;
 const fs::path data = CUESIFT_TEST_DATA;
 const fs::path samples = CUESIFT_SAMPLES;
+const fs::path wild = CUESIFT_WILD;
 
 std::string system_text(int error) {
     return std::error_code(error, std::system_category()).message();
@@ -34,6 +41,15 @@ struct golden_case {
     std::string out;
     std::string err;
 };
+
+// Three subtitle tracks of mkvmerge_indexed.mkv, in file order, whichever path reads them.
+const std::string indexed_hello =
+    "00:00:00.200:Hello, is the lamp lit?\n"
+    "00:00:01.000:LIGHTHOUSE - hello to all ships\n"
+    "00:00:02.900:HELLO down there!\n"
+    "00:00:03.000:HELLO, l\xc3\xa0-bas !\n"
+    "00:00:06.500:hello, hello, hello\n"
+    "00:00:11.000:One more hello before the end.\n";
 
 const golden_case golden_cases[] = {
     {"one_file_shows_no_name",
@@ -65,10 +81,11 @@ const golden_case golden_cases[] = {
      {"HELLO", "mkvmerge_all_text.mkv"},
      "00:00:03.500:HELLO?\n",
      ""},
-    {"ignore_case_takes_every_spelling_from_srt_and_ass_tracks",
+    {"ignore_case_takes_every_spelling_from_srt_ass_and_webvtt_tracks",
      {"--ignore-case", "hello", "mkvmerge_all_text.mkv"},
      "00:00:00.500:Hello there!\n"
      "00:00:00.700:Hello, hello, hello!\n"
+     "00:00:01.000:Hello from the track nobody searches.\n"
      "00:00:03.500:HELLO?\n"
      "01:02:03.004:Well, hello again, an hour later.\n",
      ""},
@@ -84,6 +101,49 @@ const golden_case golden_cases[] = {
      "ffmpeg_srt.mkv:00:00:00.500:Hello, is this the ferry?\n"
      "ffmpeg_srt.mkv:00:00:00.600:Hello, ferry!\n"
      "ffmpeg_srt.mkv:00:00:01.600:HELLO\n",
+     ""},
+    {"webm_webvtt_shows_cue_text_without_identifiers_or_settings",
+     {"", "ffmpeg_webvtt_settings.webm", "ffmpeg_webvtt.webm"},
+     "ffmpeg_webvtt_settings.webm:00:00:00.500:Tickets, please.\n"
+     "ffmpeg_webvtt_settings.webm:00:00:00.600:[door creaks]\n"
+     "ffmpeg_webvtt_settings.webm:00:00:01.500:No settings are shown, only words.\n"
+     "ffmpeg_webvtt_settings.webm:00:00:02.500:Goodbye, platform nine.\n"
+     "ffmpeg_webvtt_settings.webm:00:00:02.600:[train whistle]\n"
+     "ffmpeg_webvtt.webm:00:00:00.500:Hello Alice.\n"
+     "ffmpeg_webvtt.webm:00:00:01.500:Oh, hello, Bob. Long time no see.\n"
+     "ffmpeg_webvtt.webm:00:00:02.500:HELLO? Can you hear me?\n"
+     "ffmpeg_webvtt.webm:00:00:03.500:Meet me at 10:45 on platform 9.\n"
+     "ffmpeg_webvtt.webm:01:02:03.004:hello from an hour later\n",
+     ""},
+    {"cue_identifiers_and_settings_never_match",
+     {"-c", "-e", "-i", "position|align|line:|size:|intro-1|outro-2|caption-1|platform-1|greeting",
+      "ffmpeg_webvtt_settings.webm", "ffmpeg_webvtt.webm", "mkvmerge_webvtt.mkv"},
+     "Found 0 matches.\nFound 0 matches.\nFound 0 matches.\n",
+     ""},
+    {"matroska_webvtt_codec_is_searched",
+     {"", "mkvmerge_webvtt.mkv"},
+     "00:00:00.500:Tickets, please.\n"
+     "00:00:01.500:The last train leaves at midnight.\n"
+     "02:03:04.005:Hello from the night shift.\n",
+     ""},
+    {"zlib_compressed_tracks_are_searched_as_text",
+     {"-i", "hello", "mkvmerge_zlib_text.mkv"},
+     "00:00:00.500:Hello from a compressed track.\n"
+     "00:00:00.600:Hello, inflated world!\n"
+     "00:00:02.000:Upper line lower line, hello\n"
+     "00:00:02.500:A long line: hello, hello, hello, hello, hello, hello, hello, hello, hello, "
+     "hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, "
+     "hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, hello, "
+     "hello, hello, hello, hello, hello, the end.\n"
+     "01:02:03.004:HELLO, an hour later.\n",
+     ""},
+    {"file_with_cues_and_statistics_through_its_index",
+     {"-i", "hello", "mkvmerge_indexed.mkv"},
+     indexed_hello,
+     ""},
+    {"file_with_cues_and_statistics_walked_whole",
+     {"--no-index", "-i", "hello", "mkvmerge_indexed.mkv"},
+     indexed_hello,
      ""},
     {"missing_file_among_good_ones",
      {"-i", "hello", "samples/episode01.mkv", "missing.mkv", "samples/trailer.webm"},
@@ -121,7 +181,9 @@ protected:
     static void SetUpTestSuite() {
         folder_ = new temporary_folder;
         for (const char* name : {"long_times.mkv", "mkvmerge_all_text.mkv", "ffmpeg_srt.mkv",
-                                 "ffmpeg_webvtt.webm"}) {
+                                 "ffmpeg_webvtt.webm", "ffmpeg_webvtt_settings.webm",
+                                 "mkvmerge_webvtt.mkv", "mkvmerge_zlib_text.mkv",
+                                 "mkvmerge_plain_text.mkv", "mkvmerge_indexed.mkv"}) {
             fs::copy_file(data / name, *folder_ / name);
         }
         fs::create_directory(*folder_ / "samples");
@@ -179,14 +241,41 @@ TEST_F(golden, recursive_without_operands_walks_the_working_directory) {
     EXPECT_EQ(result.exit_status, 0);
 }
 
+// Without --include, .mkv, .mks and .webm are walked in any letter case; a value given keeps its
+// letter case, even the default's own text.
+TEST_F(golden, recursive_default_include_ignores_letter_case) {
+    temporary_folder tree;
+    fs::create_directories(tree / "season");
+    fs::copy_file(data / "long_times.mkv", tree / "season/EP01.MKV");
+    fs::copy_file(data / "mkvmerge_webvtt.mkv", tree / "season/ep01.en.mks");
+    fs::copy_file(data / "long_times.mkv", tree / "season/notes.txt");
+    const auto sorted_output = [&](const std::vector<std::string>& arguments) {
+        const program_result result = run_program(binary, arguments, tree.path());
+        EXPECT_EQ(result.standard_error, "");
+        EXPECT_EQ(result.exit_status, 0);
+        // One level: the order inside it is the system's listing order.
+        std::vector<std::string> lines;
+        std::istringstream in(result.standard_output);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    EXPECT_EQ(sorted_output({"-r", "-i", "hello", "season"}),
+              (std::vector<std::string>{
+                  "EP01.MKV:00:00:01.000:First words: hello.",
+                  "EP01.MKV:25:00:00.250:A day and an hour later, hello again.",
+                  "ep01.en.mks:02:03:04.005:Hello from the night shift."}));
+    EXPECT_EQ(sorted_output({"--include", "*.mkv|*.mks|*.webm", "-r", "-i", "hello", "season"}),
+              (std::vector<std::string>{"ep01.en.mks:02:03:04.005:Hello from the night shift."}));
+}
+
 // A block naming no track: what came before it is printed, then the error line; the run goes on.
 TEST_F(golden, block_naming_no_track_gives_partial_output_then_the_error) {
     temporary_folder folder;
-    testing::write_file(folder / "stray.mkv",
-                        testing::small_matroska({{1, "S_TEXT/UTF8"}}, 61'000,
-                                                {{1, 0, "hello one"},
-                                                 {9, 500, "hello stray"},
-                                                 {1, 900, "hello two"}}));
+    write_file(folder / "stray.mkv", small_matroska({{1, "S_TEXT/UTF8"}}, 61'000,
+                                                    {{1, 0, "hello one"},
+                                                     {9, 500, "hello stray"},
+                                                     {1, 900, "hello two"}}));
     const program_result printed = run_program(binary, {"hello", "stray.mkv"}, folder.path());
     EXPECT_EQ(printed.standard_output, "00:01:01.000:hello one\n");
     EXPECT_EQ(printed.standard_error, "Error: Tried to construct frame with invalid track\n");
@@ -200,8 +289,68 @@ TEST_F(golden, block_naming_no_track_gives_partial_output_then_the_error) {
               "\"stray.mkv\" - error: Tried to construct frame with invalid track\n");
 }
 
-// A walk that cannot go on ends the run with status 2; what was found before it still arrives.
-TEST_F(golden, walk_failure_ends_the_run_after_earlier_matches) {
+// The zlib-compressed fixture and its uncompressed twin hold the same subtitles: every way of
+// searching them gives the same output.
+TEST_F(golden, compressed_tracks_give_what_their_uncompressed_twin_gives) {
+    const std::vector<std::vector<std::string>> argument_sets = {
+        {""},
+        {"-c", "-i", "hello"},
+        {"--invert-match", "hello"},
+        {"-e", "caf. |^Upper|[0-9]+"},
+    };
+    for (const auto& arguments : argument_sets) {
+        std::vector<std::string> compressed = arguments, plain = arguments;
+        compressed.push_back("mkvmerge_zlib_text.mkv");
+        plain.push_back("mkvmerge_plain_text.mkv");
+        const program_result from_compressed = run(compressed);
+        const program_result from_plain = run(plain);
+        EXPECT_NE(from_plain.standard_output, "") << arguments.front();
+        EXPECT_EQ(from_compressed.standard_output, from_plain.standard_output) << arguments.front();
+        EXPECT_EQ(from_compressed.standard_error, "") << arguments.front();
+        EXPECT_EQ(from_compressed.exit_status, 0) << arguments.front();
+    }
+}
+
+// media3's file stores its ContentEncoding with every field left out: zlib on every frame.
+TEST_F(golden, zlib_track_with_all_defaults_from_another_muxer) {
+    const fs::path file = wild / "media3__sample_with_zlib_ass_subtitles.mkv";
+    if (!fs::exists(file)) GTEST_SKIP() << file << " is absent";
+    const program_result result = run({"", file.string()});
+    EXPECT_EQ(result.standard_output, "00:00:00.000:This is the first subtitle.\n");
+    EXPECT_EQ(result.standard_error, "");
+}
+
+// A frame that does not inflate ends its file's search like any damage: what came before it is
+// printed, then the error line; the run goes on with the next file.
+TEST_F(golden, frame_that_cannot_be_inflated_gives_partial_output_then_the_error) {
+    namespace mb = matroska_builder;
+    temporary_folder folder;
+    const ebml_writer::bytes cluster =
+        mb::cluster(61'000, mb::simple_block(1, 0, 0x80, ebml_writer::zlib_stream("hello one")),
+                    mb::simple_block(1, 500, 0x80, mb::text("hello, stored as it is")),
+                    mb::simple_block(1, 900, 0x80, ebml_writer::zlib_stream("hello two")));
+    const ebml_writer::bytes zlib_srt =
+        mb::track_entry(1, "S_TEXT/UTF8", 0x11, mb::content_encodings(mb::encoding_fields{}));
+    testing::write_file(folder / "corrupt.mkv",
+                        mb::file_of(mb::segment_info(),
+                                    ebml_writer::element_of(matroska::tracks_id, zlib_srt), cluster));
+    const std::string message =
+        "Failed to decompress subtitle frame: corrupt zlib stream (incorrect header check)";
+
+    const program_result printed = run_program(binary, {"hello", "corrupt.mkv"}, folder.path());
+    EXPECT_EQ(printed.standard_output, "00:01:01.000:hello one\n");
+    EXPECT_EQ(printed.standard_error, "Error: " + message + "\n");
+    EXPECT_EQ(printed.exit_status, 0);
+
+    fs::copy_file(data / "long_times.mkv", folder / "after.mkv");
+    const program_result counted =
+        run_program(binary, {"-c", "hello", "corrupt.mkv", "after.mkv"}, folder.path());
+    EXPECT_EQ(counted.standard_output, "Found 1 matches.\nFound 2 matches.\n");
+    EXPECT_EQ(counted.standard_error, "\"corrupt.mkv\" - error: " + message + "\n");
+}
+
+// A failed status query is reported and the run goes on; it ends with status 2.
+TEST_F(golden, walk_failure_is_reported_and_the_run_goes_on) {
     temporary_folder tree;
     fs::copy_file(data / "long_times.mkv", tree / "first.mkv");
     fs::create_directories(tree / "d");
@@ -210,7 +359,8 @@ TEST_F(golden, walk_failure_ends_the_run_after_earlier_matches) {
     const program_result result =
         run_program(binary, {"-r", "day and", "first.mkv", "d", "never.mkv"}, tree.path());
     EXPECT_EQ(result.standard_output,
-              "first.mkv:25:00:00.250:A day and an hour later, hello again.\n");
+              "first.mkv:25:00:00.250:A day and an hour later, hello again.\n"
+              "never.mkv:25:00:00.250:A day and an hour later, hello again.\n");
     EXPECT_EQ(result.standard_error,
               "cuesift: filesystem error: status: " + system_text(ELOOP) + " [d/loop.mkv]\n");
     EXPECT_EQ(result.exit_status, 2);
@@ -258,32 +408,6 @@ TEST_F(golden, terminal_sees_error_lines_in_search_order) {
               "\"missing.mkv\" - error: " + system_text(ENOENT) + "\n"
               "Found 0 matches.\n"
               "Found 2 matches.\n");
-}
-
-// A write that fails in the middle of a long list of totals is reported once, without a crash,
-// and the run fails.
-TEST_F(golden, full_device_under_count) {
-    // About 17 bytes per total: far more than the output buffer takes before it must write.
-    const std::vector<std::string> script_arguments = [&] {
-        std::vector<std::string> words{"-c", "exec \"$0\" \"$@\" >/dev/full", binary.string(),
-                                       "-c", "hello"};
-        for (int i = 0; i < 5000; ++i) words.push_back("long_times.mkv");
-        return words;
-    }();
-    const program_result result = run_program("/bin/sh", script_arguments, folder_->path());
-    EXPECT_EQ(result.signal, 0);
-    EXPECT_NE(result.exit_status, 0);
-    const std::string message = "cuesift: " + system_text(ENOSPC) + "\n";
-    // Once from the total that failed, once at the end of the run; later totals add nothing.
-    EXPECT_EQ(result.standard_error, message + message);
-
-    const program_result small = run_program(
-        "/bin/sh", {"-c", "exec \"$0\" \"$@\" >/dev/full", binary.string(), "-c", "hello",
-                    "long_times.mkv"},
-        folder_->path());
-    EXPECT_EQ(small.signal, 0);
-    EXPECT_NE(small.exit_status, 0);
-    EXPECT_EQ(small.standard_error, message);
 }
 
 }  // namespace

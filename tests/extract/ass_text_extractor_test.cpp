@@ -76,11 +76,13 @@ INSTANTIATE_TEST_SUITE_P(
                      "  a   b  "},
         extract_case{"utf8_text", "0,0,Default,,0,0,0,,Caf\xC3\xA9\\N\xE2\x99\xAA",
                      "Caf\xC3\xA9 \xE2\x99\xAA"},
-        extract_case{"invalid_utf8_and_nul_pass_through",
-                     "0,0,Default,,0,0,0,,\xFF\xC3"s + "\0a\0"s + "\x80",
-                     "\xFF\xC3"s + "\0a\0"s + "\x80"},
-        extract_case{"nul_in_fields", "0,0,Def\0ault,,0,0,0,,Hi"s, "Hi"},
-        extract_case{"nul_in_non_event_payload", "a\0b,c"s, "a\0b,c"s}),
+        extract_case{"invalid_utf8_passes_through", "0,0,Default,,0,0,0,,\xFF\xC3" "a\x80",
+                     "\xFF\xC3" "a\x80"},
+        extract_case{"nul_ends_the_event_text",
+                     "0,0,Default,,0,0,0,,\xFF\xC3"s + "\0a\0"s + "\x80", "\xFF\xC3"},
+        extract_case{"nul_in_fields_leaves_no_event_line", "0,0,Def\0ault,,0,0,0,,Hi"s,
+                     "0,0,Def"},
+        extract_case{"nul_in_non_event_payload", "a\0b,c"s, "a"}),
     [](const auto& info) { return testing::case_name(info.param); });
 
 // Events far larger than any real one (a megabyte drawing, a megabyte of styled text) still
@@ -90,9 +92,12 @@ TEST(ass_extract_large, megabyte_events_give_their_text) {
     const std::string drawing = testing::repeat(
         "l 100 200 ", testing::copies_for_a_megabyte("l 100 200 "));
     const std::size_t styled_count = testing::copies_for_a_megabyte("{\\i1}word\\N, ");
+    const std::size_t drawing_blocks = testing::copies_for_a_megabyte("{\\p1}m 0 0 l 1 1");
     const std::vector<extract_case> cases = {
         {"closed_drawing", fields + "{\\an7\\p1}" + drawing + "{\\p0}Exit", "Exit"},
         {"unclosed_drawing", fields + "{\\an7\\p1}" + drawing, drawing},
+        {"many_unclosed_drawings", fields + testing::repeat("{\\p1}m 0 0 l 1 1", drawing_blocks),
+         testing::repeat("m 0 0 l 1 1", drawing_blocks)},
         {"styled_text", fields + testing::repeat("{\\i1}word\\N, ", styled_count),
          testing::repeat("word , ", styled_count)},
         {"line_break_after_fields", fields + drawing + "\n", fields + drawing + "\n"},

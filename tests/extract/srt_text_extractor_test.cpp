@@ -54,8 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
         extract_case{"braces_and_entities_untouched", "{\\an8}Tom&nbsp;&amp;", "{\\an8}Tom&nbsp;&amp;"},
         extract_case{"utf8_text", "<i>\xE2\x99\xAA Caf\xC3\xA9</i>\n\xE2\x99\xAA",
                      "\xE2\x99\xAA Caf\xC3\xA9 \xE2\x99\xAA"},
-        extract_case{"invalid_utf8_and_nul_pass_through", "\xFF<\0>\xC3"s + "\0\n\x80"s,
-                     "\xFF\xC3"s + "\0 \x80"s}),
+        extract_case{"invalid_utf8_passes_through", "\xFF<b>\xC3\n\x80", "\xFF\xC3 \x80"},
+        extract_case{"nul_ends_the_cue_even_inside_a_tag", "\xFF<\0>\xC3"s + "\0\n\x80"s,
+                     "\xFF<"}),
     [](const auto& info) { return testing::case_name(info.param); });
 
 // The text never holds LF, and holds CR only where no LF followed it, whatever the mix.

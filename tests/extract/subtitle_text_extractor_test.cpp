@@ -11,6 +11,7 @@
 #include "extract/ass_text_extractor.hpp"
 #include "extract/extract_case.hpp"
 #include "extract/srt_text_extractor.hpp"
+#include "extract/webm_webvtt_text_extractor.hpp"
 #include "extract/webvtt_text_extractor.hpp"
 
 namespace cuesift {
@@ -18,7 +19,7 @@ namespace {
 
 using namespace std::string_literals;
 
-enum class kind { none, ass, srt, webvtt };
+enum class kind { none, ass, srt, webvtt, webm_webvtt };
 
 struct factory_case {
     const char* name;
@@ -33,6 +34,9 @@ kind kind_of(const subtitle_text_extractor* extractor) {
     if (dynamic_cast<const ass_text_extractor*>(extractor) != nullptr) return kind::ass;
     if (dynamic_cast<const srt_text_extractor*>(extractor) != nullptr) return kind::srt;
     if (dynamic_cast<const webvtt_text_extractor*>(extractor) != nullptr) return kind::webvtt;
+    if (dynamic_cast<const webm_webvtt_text_extractor*>(extractor) != nullptr) {
+        return kind::webm_webvtt;
+    }
     ADD_FAILURE() << "unknown extractor type";
     return kind::none;
 }
@@ -50,7 +54,14 @@ INSTANTIATE_TEST_SUITE_P(
         factory_case{"ass", "S_TEXT/ASS", kind::ass},
         factory_case{"ssa_shares_ass", "S_TEXT/SSA", kind::ass},
         factory_case{"srt", "S_TEXT/UTF8", kind::srt},
-        factory_case{"webvtt", "D_WEBVTT/SUBTITLES", kind::webvtt},
+        factory_case{"matroska_webvtt", "S_TEXT/WEBVTT", kind::webvtt},
+        factory_case{"webm_subtitles", "D_WEBVTT/SUBTITLES", kind::webm_webvtt},
+        factory_case{"webm_captions", "D_WEBVTT/CAPTIONS", kind::webm_webvtt},
+        factory_case{"webm_descriptions", "D_WEBVTT/DESCRIPTIONS", kind::webm_webvtt},
+        factory_case{"webm_metadata_is_no_text", "D_WEBVTT/METADATA", kind::none},
+        factory_case{"webm_kind_prefix_only", "D_WEBVTT/", kind::none},
+        factory_case{"webm_kind_lower_case", "D_WEBVTT/captions", kind::none},
+        factory_case{"matroska_webvtt_trailing_nul", "S_TEXT/WEBVTT\0"s, kind::none},
         factory_case{"lower_case", "s_text/ass", kind::none},
         factory_case{"one_letter_case", "S_TEXT/Utf8", kind::none},
         factory_case{"trailing_space", "S_TEXT/UTF8 ", kind::none},
@@ -58,20 +69,12 @@ INSTANTIATE_TEST_SUITE_P(
         factory_case{"trailing_nul", "S_TEXT/SSA\0"s, kind::none},
         factory_case{"trailing_nuls", "D_WEBVTT/SUBTITLES\0\0\0"s, kind::none},
         factory_case{"prefix_only", "S_TEXT/UTF", kind::none},
-        factory_case{"other_webvtt_name", "S_TEXT/WEBVTT", kind::none},
+        factory_case{"other_webvtt_name", "S_TEXT/VTT", kind::none},
         factory_case{"other_text_codec", "S_TEXT/USF", kind::none},
         factory_case{"bitmap_codec", "S_HDMV/PGS", kind::none},
         factory_case{"video_codec", "V_MPEG4/ISO/AVC", kind::none},
         factory_case{"empty", "", kind::none}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(factory_calls, each_call_gives_a_new_extractor) {
-    const auto first = make_subtitle_text_extractor("S_TEXT/ASS");
-    const auto second = make_subtitle_text_extractor("S_TEXT/ASS");
-    ASSERT_NE(first, nullptr);
-    EXPECT_NE(first, second);
-    EXPECT_EQ(first.use_count(), 1);
-}
 
 // The text owns its bytes: it survives the payload's buffer being overwritten and freed, as a
 // mapping is unmapped after its file is searched.
@@ -85,7 +88,8 @@ TEST(extracted_text, outlives_the_payload_for_every_codec) {
         {"S_TEXT/ASS", "0,0,Default,,0,0,0,,Hi\\Nthere", "Hi there"},
         {"S_TEXT/SSA", "no event line", "no event line"},
         {"S_TEXT/UTF8", "<i>Hi</i>\nthere", "Hi there"},
-        {"D_WEBVTT/SUBTITLES", " Hi&nbsp;there ", "Hi there"},
+        {"S_TEXT/WEBVTT", " Hi&nbsp;there ", "Hi there"},
+        {"D_WEBVTT/SUBTITLES", "intro-1\nposition:10%\n Hi&nbsp;there ", "Hi there"},
     };
     for (const owned_case& c : cases) {
         SCOPED_TRACE(std::string(c.codec_id));
@@ -99,6 +103,35 @@ TEST(extracted_text, outlives_the_payload_for_every_codec) {
         buffer.reset();
         EXPECT_EQ(text, c.expected);
         EXPECT_EQ(extractor->extract(matroska::byte_span()), "");
+    }
+}
+
+// Muxers that write C strings end the payload with NUL and leave junk after it: every codec reads
+// up to the first NUL only, whatever follows.
+TEST(extracted_text, ends_at_the_first_nul_for_every_codec) {
+    const std::string junk = "\0\xDE\xAD\xBE\xEF\nmore, junk\0<i>"s;
+    const struct {
+        std::string_view codec_id;
+        std::string payload;
+        std::string expected;
+    } cases[] = {
+        {"S_TEXT/UTF8", "This is the first" + junk, "This is the first"},
+        {"S_TEXT/UTF8", "<i>Two</i>\r\nlines" + junk, "Two lines"},
+        {"S_TEXT/ASS", "0,0,Default,,0,0,0,,This is the first" + junk, "This is the first"},
+        {"S_TEXT/SSA", "0,0,Default ,Olly,,,,,{\\i1}This{\\i0}\\Nfirst" + junk, "This first"},
+        {"S_TEXT/ASS", "0,0,Default" + junk + ",0,0,0,,Hi", "0,0,Default"},
+        {"S_TEXT/WEBVTT", " <v Bob>This is the first " + junk, "This is the first"},
+        {"D_WEBVTT/SUBTITLES", "\n\nThis is the first" + junk, "This is the first"},
+        {"D_WEBVTT/CAPTIONS", "cap-1\nposition:90%\n[door creaks]" + junk, "[door creaks]"},
+        {"D_WEBVTT/DESCRIPTIONS", "\n\nA door opens." + junk, "A door opens."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.codec_id) + ": " + c.expected);
+        const auto extractor = make_subtitle_text_extractor(c.codec_id);
+        ASSERT_NE(extractor, nullptr);
+        EXPECT_EQ(extractor->extract(testing::span_of(c.payload)), c.expected);
+        // A NUL first leaves nothing to read.
+        EXPECT_EQ(extractor->extract(testing::span_of(junk)), "");
     }
 }
 

@@ -48,9 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
         extract_case{"lone_cr_inside_kept_at_ends_trimmed", "\ra\rb\r", "a\rb"},
         extract_case{"utf8_no_break_space_not_trimmed", "\xC2\xA0x\xC2\xA0",
                      "\xC2\xA0x\xC2\xA0"},
-        extract_case{"invalid_utf8_and_nul_pass_through", "\0\xFF<c>\0</c>\xC3\x80\0"s,
-                     "\0\xFF\0\xC3\x80\0"s},
-        extract_case{"nul_is_not_whitespace", " \0 "s, "\0"s}),
+        extract_case{"invalid_utf8_passes_through", "\xFF<c>\xC3</c>\x80", "\xFF\xC3\x80"},
+        extract_case{"nul_ends_the_cue_before_trimming", " a \0 b"s, "a"},
+        extract_case{"nul_first_gives_empty_text", "\0\xFF<c>x</c>"s, ""}),
     [](const auto& info) { return testing::case_name(info.param); });
 
 struct trim_case {

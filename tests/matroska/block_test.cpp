@@ -11,10 +11,6 @@ namespace matroska {
 namespace {
 
 using namespace ebml_writer;
-using ebml_writer::element;  // the builder; the reader's record is spelled matroska::element
-using ebml_writer::element_claiming;
-using ebml_writer::element_sized;
-using ebml_writer::element_unknown;
 
 struct lacing_case {
     const char* name;

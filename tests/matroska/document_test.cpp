@@ -2,28 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <stdexcept>
 #include <string>
 
-#include "matroska/file_builder.hpp"
 #include "support/ebml_writer.hpp"
+#include "support/matroska_builder.hpp"
+#include "support/thrown_message.hpp"
 
 namespace matroska {
 namespace {
 
 using namespace ebml_writer;
-using ebml_writer::element;  // the builder; the reader's record is spelled matroska::element
-using ebml_writer::element_claiming;
-using ebml_writer::element_sized;
-using ebml_writer::element_unknown;
-using test::file_of;
-using test::thrown_message;
-using test::seek_head_then;
-using test::seek_to;
+using namespace matroska_builder;
+using cuesift::testing::thrown_message;
 
-
-bytes segment_with_one_cluster() { return element(segment_id, element(cluster_id)); }
+bytes segment_with_one_cluster() { return element_of(segment_id, element_of(cluster_id)); }
 
 struct opening_case {
     const char* name;
@@ -40,7 +32,7 @@ TEST_P(document_opening, checks_header_and_segment_in_order) {
 }
 
 bytes with_header(const bytes& header_children) {
-    return cat(element(ebml_id, header_children), segment_with_one_cluster());
+    return cat(element_of(ebml_id, header_children), segment_with_one_cluster());
 }
 
 const std::string doc_type_message = "DocType MUST be \"matroska\" or \"webm\"";
@@ -86,19 +78,19 @@ INSTANTIATE_TEST_SUITE_P(
                                      string_element(doc_type_id, "avi"))),
                      "EBMLMaxIDLength MUST be 4"},
         opening_case{"void_before_segment",
-                     cat(test::matroska_header(), element(void_id, raw({0})), segment_with_one_cluster()),
+                     cat(matroska_header(), element_of(void_id, raw({0})), segment_with_one_cluster()),
                      "Invalid matroska file - missing segment"},
-        opening_case{"nothing_after_header", test::matroska_header(),
+        opening_case{"nothing_after_header", matroska_header(),
                      "Invalid matroska file - missing segment"},
-        opening_case{"segment_of_size_0", cat(test::matroska_header(), element(segment_id)),
+        opening_case{"segment_of_size_0", cat(matroska_header(), element_of(segment_id)),
                      "Invalid matroska file - empty segment"},
         opening_case{"segment_of_unknown_size",
-                     cat(test::matroska_header(), element_unknown(segment_id, 8, element(cluster_id))),
+                     cat(matroska_header(), element_unknown(segment_id, 8, element_of(cluster_id))),
                      ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-const bytes tracks_a = element(tracks_id, test::track_entry(1, "A"));
-const bytes tracks_b = element(tracks_id, test::track_entry(1, "B"));
+const bytes tracks_a = element_of(tracks_id, track_entry(1, "A"));
+const bytes tracks_b = element_of(tracks_id, track_entry(1, "B"));
 
 std::string codec_of_first_track(document opened) {
     const auto& list = opened.tracks();
@@ -117,8 +109,8 @@ class seek_head_reading : public ::testing::TestWithParam<seek_case> {};
 
 TEST_P(seek_head_reading, finds_tracks_where_entries_point) {
     const seek_case& c = GetParam();
-    const bytes file = cat(test::matroska_header(),
-                           element(segment_id, seek_head_then(c.entries, c.children)));
+    const bytes file = cat(matroska_header(),
+                           element_of(segment_id, seek_head_then(c.entries, c.children)));
     document opened(span_of(file));
     EXPECT_EQ(codec_of_first_track(opened), c.codec);
 }
@@ -131,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(
         seek_case{"unnamed_tracks_searched_last_wins", {}, {tracks_a, tracks_b}, "B"},
         seek_case{"last_entry_wins", {{tracks_id, 1}, {tracks_id, 0}}, {tracks_a, tracks_b}, "A"},
         seek_case{"entry_at_wrong_id_ignored", {{tracks_id, 0}, {tracks_id, 2}},
-                  {tracks_a, tracks_b, test::info()}, "A"},
+                  {tracks_a, tracks_b, segment_info()}, "A"},
         seek_case{"entry_past_the_end_ignored",
                   {{tracks_id, 0}, {tracks_id, -1, 1u << 20}}, {tracks_a, tracks_b}, "A"},
         seek_case{"seek_head_naming_itself", {{seek_head_id, -1, 0}, {tracks_id, 0}},
@@ -141,7 +133,6 @@ INSTANTIATE_TEST_SUITE_P(
 // SeekHead 1 names SeekHead 2 and then Tracks A; SeekHead 2 names SeekHead 1 and Tracks B.
 // SeekHead 2 is read at once, so A, named later, wins; the cycle back to SeekHead 1 is skipped.
 TEST(seek_head, follows_named_seek_heads_at_once_and_ends_on_a_cycle) {
-    using test::seek_head;
     const bytes probe = seek_head({{seek_head_id, 0}, {tracks_id, 0}});
     const std::uint64_t second_at = probe.size();
     const bytes second_probe = seek_head({{seek_head_id, 0}, {tracks_id, 0}});
@@ -155,16 +146,16 @@ TEST(seek_head, follows_named_seek_heads_at_once_and_ends_on_a_cycle) {
 }
 
 TEST(seek_head, entry_missing_seek_id_or_position_is_passed_over) {
-    const bytes head = element(seek_head_id,
-                               element(seek_entry_id, uint_element(seek_position_id, 0, 8)),
-                               element(seek_entry_id, element(seek_id_id, id_bytes(tracks_id))));
+    const bytes head = element_of(seek_head_id,
+                                  element_of(seek_entry_id, uint_element(seek_position_id, 0, 8)),
+                                  element_of(seek_entry_id, element_of(seek_id_id, id_bytes(tracks_id))));
     const bytes file = file_of(head, tracks_a, tracks_b);
     EXPECT_EQ(codec_of_first_track(document(span_of(file))), "B");
 }
 
 TEST(seek_head, only_a_first_child_seek_head_is_read) {
     const bytes late_head = seek_head_then({{tracks_id, 0}}, {tracks_a});
-    const bytes file = file_of(element(void_id, raw({0, 0})), late_head, tracks_b);
+    const bytes file = file_of(element_of(void_id, raw({0, 0})), late_head, tracks_b);
     EXPECT_EQ(codec_of_first_track(document(span_of(file))), "B");
 }
 
@@ -174,16 +165,16 @@ TEST(info, named_by_seek_head_with_defaults_and_zero_scale) {
         bytes info;
         std::uint64_t scale;
     } const cases[] = {
-        {"scale_absent", test::info("m", "w"), 1000000},
-        {"scale_zero", element(info_id, string_element(muxing_app_id, "m"),
-                               string_element(writing_app_id, "w"),
-                               uint_element(timestamp_scale_id, 0, 0)),
+        {"scale_absent", segment_info("m", "w"), 1000000},
+        {"scale_zero", element_of(info_id, string_element(muxing_app_id, "m"),
+                                  string_element(writing_app_id, "w"),
+                                  uint_element(timestamp_scale_id, 0, 0)),
          0},
-        {"repeated_child_replaces", element(info_id, string_element(muxing_app_id, "x"),
-                                            uint_element(timestamp_scale_id, 5),
-                                            string_element(writing_app_id, "w"),
-                                            string_element(muxing_app_id, "m"),
-                                            uint_element(timestamp_scale_id, 1000)),
+        {"repeated_child_replaces", element_of(info_id, string_element(muxing_app_id, "x"),
+                                               uint_element(timestamp_scale_id, 5),
+                                               string_element(writing_app_id, "w"),
+                                               string_element(muxing_app_id, "m"),
+                                               uint_element(timestamp_scale_id, 1000)),
          1000},
     };
     for (const auto& c : cases) {
@@ -198,8 +189,8 @@ TEST(info, named_by_seek_head_with_defaults_and_zero_scale) {
 }
 
 TEST(info, fails_without_both_apps_and_is_not_cached) {
-    const bytes only_muxing = element(info_id, string_element(muxing_app_id, "m"));
-    const bytes only_writing = element(info_id, string_element(writing_app_id, "w"));
+    const bytes only_muxing = element_of(info_id, string_element(muxing_app_id, "m"));
+    const bytes only_writing = element_of(info_id, string_element(writing_app_id, "w"));
     for (const bytes& bad : {only_muxing, only_writing}) {
         const bytes file = file_of(seek_head_then({{info_id, 0}}, {bad}));
         document opened(span_of(file));
@@ -213,8 +204,8 @@ TEST(info, fails_without_both_apps_and_is_not_cached) {
 
 // Live recordings have no SeekHead: Info is taken from the Segment's top level (the first one).
 TEST(info, found_without_seek_head) {
-    const bytes file = file_of(test::info("first", "w"), tracks_a, test::info("second", "w"),
-                               element(cluster_id));
+    const bytes file = file_of(segment_info("first", "w"), tracks_a, segment_info("second", "w"),
+                               element_of(cluster_id));
     document opened(span_of(file));
     EXPECT_EQ(opened.info().muxing_app, "first");
     EXPECT_EQ(codec_of_first_track(opened), "A");
@@ -223,28 +214,28 @@ TEST(info, found_without_seek_head) {
 // The search for Info leaves a Tracks named by the SeekHead alone, and the reverse.
 TEST(info, searched_when_only_tracks_is_named) {
     const bytes file =
-        file_of(seek_head_then({{tracks_id, 0}}, {tracks_a, test::info("found", "w"), tracks_b}));
+        file_of(seek_head_then({{tracks_id, 0}}, {tracks_a, segment_info("found", "w"), tracks_b}));
     document opened(span_of(file));
     EXPECT_EQ(opened.info().muxing_app, "found");
     EXPECT_EQ(codec_of_first_track(opened), "A");
 
     const bytes named_info = file_of(
-        seek_head_then({{info_id, 1}}, {test::info("first", "w"), test::info("named", "w"), tracks_a}));
+        seek_head_then({{info_id, 1}}, {segment_info("first", "w"), segment_info("named", "w"), tracks_a}));
     document other(span_of(named_info));
     EXPECT_EQ(codec_of_first_track(other), "A");
     EXPECT_EQ(other.info().muxing_app, "named");
 }
 
 TEST(tracks, reads_complete_entries_in_order) {
-    const bytes no_codec = element(track_entry_id, uint_element(track_number_id, 2),
-                                   uint_element(track_uid_id, 7), uint_element(track_type_id, 1));
-    const bytes wide_type = element(track_entry_id, uint_element(track_number_id, 3),
-                                    uint_element(track_uid_id, 9), uint_element(track_type_id, 0x0111, 2),
-                                    string_element(codec_id_id, std::string_view("S_TEXT/UTF8\0", 12)),
-                                    string_element(0x536E, "name"));
-    const bytes file = file_of(element(tracks_id, test::track_entry(1, "V_VP8", 1), no_codec,
-                                       element(void_id), wide_type),
-                               element(cluster_id));
+    const bytes no_codec = element_of(track_entry_id, uint_element(track_number_id, 2),
+                                      uint_element(track_uid_id, 7), uint_element(track_type_id, 1));
+    const bytes wide_type = element_of(track_entry_id, uint_element(track_number_id, 3),
+                                       uint_element(track_uid_id, 9), uint_element(track_type_id, 0x0111, 2),
+                                       string_element(codec_id_id, std::string_view("S_TEXT/UTF8\0", 12)),
+                                       string_element(0x536E, "name"));
+    const bytes file = file_of(element_of(tracks_id, track_entry(1, "V_VP8", 1), no_codec,
+                                          element_of(void_id), wide_type),
+                               element_of(cluster_id));
     document opened(span_of(file));
     const auto& list = opened.tracks();
     ASSERT_EQ(list.size(), 2u);
@@ -263,16 +254,16 @@ TEST(tracks, reads_complete_entries_in_order) {
 }
 
 TEST(tracks, found_after_clusters_and_empty_tracks_is_no_error) {
-    const bytes after_cluster = file_of(test::info(), element(cluster_id, uint_element(timestamp_id, 0)),
-                                        element(cues_id), tracks_a);
+    const bytes after_cluster = file_of(segment_info(), element_of(cluster_id, uint_element(timestamp_id, 0)),
+                                        element_of(cues_id), tracks_a);
     EXPECT_EQ(codec_of_first_track(document(span_of(after_cluster))), "A");
 
-    const bytes empty_tracks = file_of(element(tracks_id, element(void_id)));
+    const bytes empty_tracks = file_of(element_of(tracks_id, element_of(void_id)));
     EXPECT_TRUE(document(span_of(empty_tracks)).tracks().empty());
 }
 
 TEST(tracks, missing_fails_every_time) {
-    const bytes file = file_of(test::info(), element(cluster_id));
+    const bytes file = file_of(segment_info(), element_of(cluster_id));
     document opened(span_of(file));
     EXPECT_EQ(thrown_message([&] { opened.tracks(); }), "Failed to read tracks member");
     EXPECT_EQ(thrown_message([&] { opened.tracks(); }), "Failed to read tracks member");

@@ -11,10 +11,6 @@ namespace matroska {
 namespace {
 
 using namespace ebml_writer;
-using ebml_writer::element;  // the builder; the reader's record is spelled matroska::element
-using ebml_writer::element_claiming;
-using ebml_writer::element_sized;
-using ebml_writer::element_unknown;
 
 struct vint_case {
     const char* name;
@@ -132,8 +128,12 @@ INSTANTIATE_TEST_SUITE_P(
                      2, 0},
         element_case{"unknown_size_in_eight_bytes_takes_the_rest",
                      element_unknown(0x1F43B675, 8, repeat(0x42, 300)), 0x1F43B675, 300, 0},
-        element_case{"unknown_size_in_one_byte_means_127",
-                     element_unknown(0xA3, 1, repeat(0x42, 200)), 0xA3, 127, 73},
+        element_case{"unknown_size_in_one_byte_takes_the_rest",
+                     element_unknown(0xA3, 1, repeat(0x42, 200)), 0xA3, 200, 0},
+        element_case{"unknown_size_in_two_bytes_takes_the_rest",
+                     element_unknown(0xA3, 2, repeat(0x42, 20000)), 0xA3, 20000, 0},
+        element_case{"largest_known_size_in_one_byte_is_126",
+                     element_claiming(0xA3, 126, 1, repeat(0x42, 200)), 0xA3, 126, 74},
         element_case{"empty", {}, std::nullopt, 0, 0},
         element_case{"ends_after_id", raw({0x1A, 0x45, 0xDF, 0xA3}), std::nullopt, 0, 0},
         element_case{"size_runs_past_span", raw({0xA3, 0x40}), std::nullopt, 0, 0},
@@ -163,8 +163,8 @@ TEST(string_value, keeps_every_byte) {
 }
 
 TEST(children, walks_in_order_and_stops_at_an_unreadable_child) {
-    const bytes data = element(0xAE, uint_element(0xD7, 1), uint_element(0x83, 2),
-                               uint_element(0xD7, 3), raw({0x00, 0x81, 0x00}));
+    const bytes data = element_of(0xAE, uint_element(0xD7, 1), uint_element(0x83, 2),
+                                  uint_element(0xD7, 3), raw({0x00, 0x81, 0x00}));
     byte_span span = span_of(data);
     const matroska::element parent = *read_element(span);
     std::vector<std::uint64_t> values;

@@ -2,33 +2,30 @@
 
 #include <gtest/gtest.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
+#include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <system_error>
-#include <filesystem>
+
+#include "support/temporary_folder.hpp"
 
 namespace matroska {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A scratch folder of its own per test.
+// A folder of its own per test.
 class mapped_file_test : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() /
-                  ("cuesift_mapped_file_" + std::to_string(::getpid()) + "_" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder_);
-    }
-    void TearDown() override { fs::remove_all(folder_); }
-
     fs::path write(const std::string& name, const std::string& content) {
         const fs::path path = folder_ / name;
-        std::ofstream(path, std::ios::binary) << content;
+        cuesift::testing::write_file(path, content);
         return path;
     }
 
@@ -38,7 +35,7 @@ protected:
                                                       fs::directory_iterator()));
     }
 
-    fs::path folder_;
+    cuesift::testing::temporary_folder folder_;
 };
 
 std::error_code error_of(const fs::path& path) {
@@ -61,7 +58,7 @@ TEST_F(mapped_file_test, failures_carry_the_system_error_and_leave_nothing_open)
     } const cases[] = {
         {"empty_path", fs::path(), std::make_error_code(std::errc::invalid_argument)},
         {"missing_file", folder_ / "missing.mkv", {ENOENT, std::system_category()}},
-        {"directory", folder_, {EISDIR, std::system_category()}},
+        {"directory", folder_.path(), {EISDIR, std::system_category()}},
         {"zero_bytes", empty_file, {EINVAL, std::system_category()}},
     };
     for (const auto& c : cases) {
@@ -135,6 +132,108 @@ TEST_F(mapped_file_test, move_transfers_everything_and_closes_once) {
         EXPECT_EQ(open_descriptors(), before + 2);
     }
     EXPECT_EQ(open_descriptors(), before);
+}
+
+// Advice is only advice, but it must reach the system for any part of a view that does not start
+// on a page boundary, and never change a byte.
+TEST_F(mapped_file_test, advice_is_taken_for_any_part_of_an_unaligned_view) {
+    const std::uint64_t page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    std::string content(4 * page, '\0');
+    for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>('a' + i % 26);
+    const fs::path path = write("advice.mkv", content);
+    const int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(handle, 0);
+    {
+        mapped_file view;
+        std::error_code error;
+        view.map(handle, page + 100, 2 * page, error);
+        ASSERT_FALSE(error);
+        EXPECT_TRUE(view.advise_random());
+        EXPECT_TRUE(view.will_need(0, 1));
+        EXPECT_TRUE(view.will_need(page - 50, 100));          // across a page boundary
+        EXPECT_TRUE(view.will_need(2 * page - 1, 10 * page));  // cut at the view's end
+        EXPECT_FALSE(view.will_need(2 * page, 1));             // past it
+        EXPECT_TRUE(view.advise_normal());
+        EXPECT_EQ(view.bytes().chars(), std::string_view(content).substr(page + 100, 2 * page));
+    }
+    ::close(handle);
+
+    const mapped_file empty;
+    EXPECT_FALSE(empty.advise_random());
+    EXPECT_FALSE(empty.will_need(0, 1));
+    EXPECT_FALSE(empty.resident(0, 1));
+}
+
+// Residency is told page by page: a page dropped from memory is not resident until it is read.
+TEST_F(mapped_file_test, resident_tells_whether_the_pages_are_in_memory) {
+    const std::uint64_t page = static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE));
+    const fs::path path = write("resident.mkv", std::string(3 * page, 'r'));
+    const int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(handle, 0);
+    ASSERT_EQ(::fsync(handle), 0);  // only clean pages can be dropped
+    ASSERT_EQ(::posix_fadvise(handle, 0, 0, POSIX_FADV_DONTNEED), 0);
+    mapped_file view;
+    std::error_code error;
+    view.map(handle, 100, 0, error);
+    ASSERT_FALSE(error);
+    EXPECT_TRUE(view.advise_random());  // the page read alone, nothing around it
+    if (view.resident(0, 3 * page)) {
+        ::close(handle);
+        GTEST_SKIP() << "the file system keeps its pages in memory (tmpfs?)";
+    }
+    EXPECT_FALSE(view.resident(page, 10));
+    EXPECT_EQ(view.data()[page], 'r');  // reads the page at offset 100 + page
+    EXPECT_TRUE(view.resident(page, 10));
+    EXPECT_FALSE(view.resident(page, page));  // runs into the next page, still on disk
+    EXPECT_FALSE(view.resident(3 * page, 1));  // past the view
+    ::close(handle);
+}
+
+// Another program truncates the file while it is mapped: reads past the new end see zeros instead
+// of ending the process with SIGBUS, and only that mapping reports it.
+TEST_F(mapped_file_test, a_file_that_shrinks_while_mapped_reads_as_zeros_and_is_reported) {
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const fs::path shrinking = write("shrinking.mkv", std::string(4 * page, 'x'));
+    const fs::path steady = write("steady.mkv", std::string(2 * page, 'y'));
+    const mapped_file file(shrinking);
+    const mapped_file other(steady);
+    EXPECT_NO_THROW(file.check_unchanged());
+
+    fs::resize_file(shrinking, 10);
+    const std::string_view bytes = file.bytes().chars();
+    EXPECT_EQ(bytes.substr(0, 10), std::string(10, 'x'));
+    EXPECT_EQ(bytes.find_first_not_of('\0', 10), std::string_view::npos);
+
+    try {
+        file.check_unchanged();
+        ADD_FAILURE() << "the shrunken file was not reported";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "The file changed while it was searched");
+    }
+    EXPECT_NO_THROW(other.check_unchanged());
+    EXPECT_EQ(other.bytes().chars(), std::string(2 * page, 'y'));
+
+    // A fresh mapping of the now short file starts clean.
+    const mapped_file again(shrinking);
+    EXPECT_EQ(again.size(), 10u);
+    EXPECT_NO_THROW(again.check_unchanged());
+}
+
+// Any other SIGBUS keeps its default action: the process ends by the signal.
+TEST_F(mapped_file_test, a_bus_error_outside_the_mappings_still_ends_the_process) {
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const fs::path path = write("foreign.mkv", std::string(2 * page, 'x'));
+    const mapped_file watched(path);  // the handler is in place
+    EXPECT_EXIT(std::raise(SIGBUS), ::testing::KilledBySignal(SIGBUS), "");
+    EXPECT_EXIT(
+        {
+            // A mapping the program did not make, read past the end of its shrunken file.
+            const int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            const void* view = ::mmap(nullptr, 2 * page, PROT_READ, MAP_SHARED, handle, 0);
+            fs::resize_file(path, 0);
+            std::_Exit(static_cast<const volatile char*>(view)[page]);
+        },
+        ::testing::KilledBySignal(SIGBUS), "");
 }
 
 }  // namespace

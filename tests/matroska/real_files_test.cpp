@@ -27,6 +27,7 @@ struct recorded_track {
     std::uint64_t uid = 0;
     std::uint8_t type = 0;
     std::string codec_id;
+    std::size_t encodings = 0;
     friend bool operator==(const recorded_track&, const recorded_track&) = default;
 };
 
@@ -40,7 +41,7 @@ struct recorded_frame {
 
 std::ostream& operator<<(std::ostream& out, const recorded_track& t) {
     return out << "{track " << t.number << " uid " << t.uid << " type " << int(t.type) << " "
-               << t.codec_id << "}";
+               << t.codec_id << ", " << t.encodings << " encodings}";
 }
 std::ostream& operator<<(std::ostream& out, const recorded_frame& f) {
     return out << "{track " << f.track_number << " at " << f.timestamp_ns << " ns, offset "
@@ -114,6 +115,8 @@ recording read_recording(const fs::path& path) {
             current_track().type = track_type(value_between(l, "Track type: "));
         } else if (l.starts_with("|  + Codec ID: ")) {
             current_track().codec_id = value_between(l, "Codec ID: ");
+        } else if (l.starts_with("|   + Content encoding at ")) {
+            ++current_track().encodings;
         } else if (l.find("+ Simple block: ") != std::string_view::npos ||
                    l.find("+ Block: ") != std::string_view::npos) {
             block_track = number_after(l, "track number ");
@@ -137,7 +140,8 @@ void compare_with_recording(const fs::path& recording_path) {
     document opened(file.bytes());
     std::vector<recorded_track> tracks;
     for (const auto& track : opened.tracks()) {
-        tracks.push_back({track.number, track.uid, track.type, track.codec_id});
+        tracks.push_back(
+            {track.number, track.uid, track.type, track.codec_id, track.encodings.size()});
     }
     EXPECT_EQ(tracks, expected.tracks);
 

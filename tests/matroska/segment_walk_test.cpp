@@ -2,31 +2,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
-#include <functional>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "matroska/document.hpp"
 #include "matroska/frame_clock.hpp"
-#include "matroska/file_builder.hpp"
 #include "support/ebml_writer.hpp"
+#include "support/matroska_builder.hpp"
+#include "support/thrown_message.hpp"
 
 namespace matroska {
 namespace {
 
 using namespace ebml_writer;
-using ebml_writer::element;  // the builder; the reader's record is spelled matroska::element
-using ebml_writer::element_claiming;
-using ebml_writer::element_unknown;
-using test::block_group;
-using test::file_of;
-using test::thrown_message;
-using test::simple_block;
-
+using namespace matroska_builder;
+using cuesift::testing::thrown_message;
 
 // What a test checks of each frame.
 struct seen_frame {
@@ -57,23 +51,17 @@ std::vector<seen_frame> walk(const document& opened, const bytes& file) {
     return seen;
 }
 
-bytes text(std::string_view s) { return bytes(s.begin(), s.end()); }
-
-const bytes tracks = element(tracks_id, test::track_entry(1, "S_TEXT/UTF8"),
-                             test::track_entry(2, "A_OPUS", 2));
-
-bytes cluster(std::uint64_t timestamp, const bytes& children) {
-    return element(cluster_id, uint_element(timestamp_id, timestamp), children);
-}
+const bytes tracks = element_of(tracks_id, track_entry(1, "S_TEXT/UTF8"),
+                                track_entry(2, "A_OPUS", 2));
 
 TEST(frame_walk, yields_frames_in_stored_order) {
     const bytes file = file_of(
-        test::info(), tracks,
-        cluster(0, cat(simple_block(1, 5, 0x80, text("one")), element(void_id, raw({0, 0})),
-                       element(crc_32_id, raw({1, 2, 3, 4})), element(0x75A2, raw({9})),
+        segment_info(), tracks,
+        cluster(0, cat(simple_block(1, 5, 0x80, text("one")), element_of(void_id, raw({0, 0})),
+                       element_of(crc_32_id, raw({1, 2, 3, 4})), element_of(0x75A2, raw({9})),
                        block_group(2, 6, 0x00, text("two")),
                        simple_block(2, 7, 0x82, cat(raw({0x01, 0x02}), text("abXYZ"))))),
-        element(cues_id, raw({1})), element(tags_id), element(void_id),
+        element_of(cues_id, raw({1})), element_of(tags_id), element_of(void_id),
         cluster(100, simple_block(1, -3, 0x00, text("last"))));
     const document opened(span_of(file));
     const std::vector<seen_frame> expected = {
@@ -100,32 +88,8 @@ TEST(frame_walk, fields_of_simple_block_and_block_group) {
     EXPECT_FALSE(frames.next(each));  // the end is final
 }
 
-// BlockDuration belongs to a BlockGroup's frames only, wherever it stands in the group, and never
-// carries over to the blocks after it.
-TEST(frame_walk, block_duration_of_block_groups) {
-    const auto group = [](const bytes& children) { return element(block_group_id, children); };
-    const auto block = [](std::int16_t timecode, std::uint8_t flags, const bytes& rest) {
-        return element(block_id, cat(raw({0x81, 0, timecode, flags}), rest));
-    };
-    const bytes file = file_of(
-        tracks,
-        cluster(0, cat(block_group(1, 1, 0, text("a")),  // BlockDuration 100 after the Block
-                       simple_block(1, 2, 0, text("b")),
-                       group(cat(uint_element(block_duration_id, 7), block(3, 0, text("c")))),
-                       group(block(4, 0, text("d"))),
-                       group(cat(block(5, 0x04, cat(raw({0x01}), text("efgh"))),
-                                 uint_element(block_duration_id, 0))))));
-    const document opened(span_of(file));
-    segment_walk frames(opened.segment_data());
-    std::vector<std::pair<std::string, std::optional<std::uint64_t>>> seen;
-    for (frame each; frames.next(each);) seen.emplace_back(std::string(each.payload.chars()), each.duration);
-    const std::vector<std::pair<std::string, std::optional<std::uint64_t>>> expected = {
-        {"a", 100}, {"b", std::nullopt}, {"c", 7}, {"d", std::nullopt}, {"ef", 0}, {"gh", 0}};
-    EXPECT_EQ(seen, expected);
-}
-
 TEST(frame_walk, nothing_without_clusters) {
-    const bytes file = file_of(test::info(), tracks, element(cues_id), element(cluster_id));
+    const bytes file = file_of(segment_info(), tracks, element_of(cues_id), element_of(cluster_id));
     const document opened(span_of(file));
     EXPECT_TRUE(walk(opened, file).empty());
 }
@@ -141,7 +105,7 @@ class damaged_frame_walk : public ::testing::TestWithParam<damage_case> {};
 
 TEST_P(damaged_frame_walk, passes_over_what_it_cannot_read) {
     const damage_case& c = GetParam();
-    const bytes file = cat(test::matroska_header(), element(segment_id, tracks, c.segment_children));
+    const bytes file = cat(matroska_header(), element_of(segment_id, tracks, c.segment_children));
     const document opened(span_of(file));
     EXPECT_EQ(walk(opened, file), c.expected);
 }
@@ -153,18 +117,18 @@ INSTANTIATE_TEST_SUITE_P(
     blocks, damaged_frame_walk,
     ::testing::Values(
         damage_case{"block_without_timecode",
-                    cat(cluster(0, cat(element(simple_block_id, raw({0x81, 0x00})), good_block)),
+                    cat(cluster(0, cat(element_of(simple_block_id, raw({0x81, 0x00})), good_block)),
                         next_cluster),
                     {{1, 1, 0, "ok"}, {1, 2, 0, "next"}}},
         damage_case{"empty_block",
-                    cat(cluster(0, cat(element(simple_block_id), good_block)), next_cluster),
+                    cat(cluster(0, cat(element_of(simple_block_id), good_block)), next_cluster),
                     {{1, 1, 0, "ok"}, {1, 2, 0, "next"}}},
         damage_case{"lace_sizes_past_the_data",
                     cat(cluster(0, cat(simple_block(1, 0, 0x02, raw({0x01, 0x50, 'a'})), good_block)),
                         next_cluster),
                     {{1, 1, 0, "ok"}, {1, 2, 0, "next"}}},
         damage_case{"block_group_without_block",
-                    cat(cluster(0, cat(element(block_group_id, uint_element(0x9B, 5)), good_block)),
+                    cat(cluster(0, cat(element_of(block_group_id, uint_element(0x9B, 5)), good_block)),
                         next_cluster),
                     {{1, 1, 0, "ok"}, {1, 2, 0, "next"}}},
         damage_case{"block_claims_more_than_its_cluster",
@@ -175,8 +139,23 @@ INSTANTIATE_TEST_SUITE_P(
         damage_case{"unreadable_child_drops_the_rest_of_its_cluster",
                     cat(cluster(0, cat(good_block, raw({0x00, 0x81}), good_block)), next_cluster),
                     {{1, 1, 0, "ok"}, {1, 2, 0, "next"}}},
-        damage_case{"unreadable_segment_child_ends_the_walk",
+        damage_case{"unreadable_segment_child_is_passed_over",
                     cat(cluster(0, good_block), raw({0x00, 0x81, 0x00}), next_cluster),
+                    {{1, 1, 0, "ok"}, {1, 2, 0, "next"}}},
+        damage_case{"junk_with_a_cluster_id_inside_is_passed_over",
+                    cat(cluster(0, good_block), raw({0x0A, 0x1F, 0x43, 0xB6, 0x75, 0x10, 0x0A}),
+                        next_cluster),
+                    {{1, 1, 0, "ok"}, {1, 2, 0, "next"}}},
+        damage_case{"unknown_element_claiming_past_the_segment_is_passed_over",
+                    cat(cluster(0, good_block), element_claiming(0x4F22, 1000000, 8, raw({1, 2})),
+                        next_cluster),
+                    {{1, 1, 0, "ok"}, {1, 2, 0, "next"}}},
+        damage_case{"cluster_size_too_large_gives_back_the_clusters_it_swallowed",
+                    cat(element_claiming(cluster_id, 100000, 8, uint_element(timestamp_id, 0), good_block),
+                        next_cluster),
+                    {{1, 1, 0, "ok"}, {1, 2, 0, "next"}}},
+        damage_case{"trailing_junk_ends_the_walk",
+                    cat(cluster(0, good_block), raw({0x00, 0x0A, 0x0A})),
                     {{1, 1, 0, "ok"}}},
         damage_case{"file_cut_inside_a_cluster",
                     cat(next_cluster, element_claiming(cluster_id, 500, 8, good_block, raw({0xA3}))),
@@ -187,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {{1, 1, 0, "ok"}, {1, 2, 0, "next"}}},
         damage_case{"cluster_of_unknown_size_in_one_byte",
                     cat(element_unknown(cluster_id, 1, uint_element(timestamp_id, 0), good_block),
-                        element(cues_id, repeat(0, 200)), next_cluster),
+                        element_of(cues_id, repeat(0, 200)), next_cluster),
                     {{1, 1, 0, "ok"}, {1, 2, 0, "next"}}},
         damage_case{"clusters_of_unknown_size_in_a_row",
                     cat(element_unknown(cluster_id, 8, good_block),
@@ -202,6 +181,21 @@ frame first_frame(const document& opened) {
     return first;
 }
 
+// Where bytes were passed over is told once, with their count and the first place.
+TEST(frame_walk, counts_the_bytes_it_passes_over) {
+    const bytes junk = raw({0x0A, 0x0A, 0x0A});
+    const bytes file = file_of(tracks, cluster(0, good_block), junk, next_cluster, junk, next_cluster,
+                               raw({0x00, 0x0A}));
+    const document opened(span_of(file));
+    segment_walk frames(opened.segment_data());
+    frame each;
+    while (frames.next(each)) {
+    }
+    EXPECT_EQ(frames.skipped().stretches, 2u);  // trailing junk after the last element is no loss
+    EXPECT_EQ(frames.skipped().total, 6u);
+    EXPECT_EQ(frames.skipped().first, &*std::search(file.begin(), file.end(), junk.begin(), junk.end()));
+}
+
 std::chrono::nanoseconds first_timestamp(const bytes& file) {
     document opened(span_of(file));
     frame_clock clock(opened);
@@ -214,20 +208,20 @@ TEST(frame_timestamp, cluster_timestamp_plus_signed_timecode_times_scale) {
         bytes info;
         std::int64_t expected_ns;
     } const cases[] = {
-        {"scale_absent", test::info(), 990000000},
-        {"scale_given", element(info_id, string_element(muxing_app_id, "m"),
-                                string_element(writing_app_id, "w"),
-                                uint_element(timestamp_scale_id, 1000000)),
+        {"scale_absent", segment_info(), 990000000},
+        {"scale_given", element_of(info_id, string_element(muxing_app_id, "m"),
+                                   string_element(writing_app_id, "w"),
+                                   uint_element(timestamp_scale_id, 1000000)),
          990000000},
-        {"scale_zero", element(info_id, string_element(muxing_app_id, "m"),
-                               string_element(writing_app_id, "w"), uint_element(timestamp_scale_id, 0)),
+        {"scale_zero", element_of(info_id, string_element(muxing_app_id, "m"),
+                                  string_element(writing_app_id, "w"), uint_element(timestamp_scale_id, 0)),
          0},
-        {"scale_one", element(info_id, string_element(muxing_app_id, "m"),
-                              string_element(writing_app_id, "w"), uint_element(timestamp_scale_id, 1)),
+        {"scale_one", element_of(info_id, string_element(muxing_app_id, "m"),
+                                 string_element(writing_app_id, "w"), uint_element(timestamp_scale_id, 1)),
          990},
     };
     for (const auto& c : cases) {
-        const bytes file = file_of(test::seek_head_then({{info_id, 0}}, {c.info, tracks}),
+        const bytes file = file_of(seek_head_then({{info_id, 0}}, {c.info, tracks}),
                                    cluster(1000, simple_block(1, -10, 0, text("x"))));
         EXPECT_EQ(first_timestamp(file).count(), c.expected_ns) << c.name;
     }
@@ -235,44 +229,56 @@ TEST(frame_timestamp, cluster_timestamp_plus_signed_timecode_times_scale) {
 
 TEST(frame_timestamp, wraps_in_64_bits) {
     // (2^63 + 1) ticks of 2 ns wrap to 2 ns.
-    const bytes file = file_of(element(info_id, string_element(muxing_app_id, "m"),
-                                       string_element(writing_app_id, "w"),
-                                       uint_element(timestamp_scale_id, 2)),
+    const bytes file = file_of(element_of(info_id, string_element(muxing_app_id, "m"),
+                                          string_element(writing_app_id, "w"),
+                                          uint_element(timestamp_scale_id, 2)),
                                tracks,
                                cluster(0x8000000000000000, simple_block(1, 1, 0, text("x"))));
     EXPECT_EQ(first_timestamp(file).count(), 2);
 }
 
 TEST(frame_timestamp, cluster_timestamp_need_not_come_first) {
-    const bytes file = file_of(test::info(), tracks,
-                               element(cluster_id, element(void_id), simple_block(1, 0, 0, text("x")),
-                                       uint_element(timestamp_id, 7), uint_element(timestamp_id, 8)));
+    const bytes file = file_of(segment_info(), tracks,
+                               element_of(cluster_id, element_of(void_id), simple_block(1, 0, 0, text("x")),
+                                          uint_element(timestamp_id, 7), uint_element(timestamp_id, 8)));
     EXPECT_EQ(first_timestamp(file).count(), 7000000);
 }
 
-TEST(frame_timestamp, duration_is_block_duration_times_scale) {
-    const bytes scaled_info = element(info_id, string_element(muxing_app_id, "m"),
-                                      string_element(writing_app_id, "w"),
-                                      uint_element(timestamp_scale_id, 3));
-    const bytes file = file_of(scaled_info, tracks,
-                               cluster(0, cat(block_group(1, 0, 0, text("x")),
-                                              simple_block(1, 0, 0, text("y")))));
+// BlockDuration belongs to a BlockGroup's frames only, wherever it stands in the group, and never
+// carries over to the blocks after it; it counts TimestampScale ticks.
+TEST(frame_timestamp, duration_is_the_block_groups_block_duration_times_scale) {
+    const auto group = [](const bytes& children) { return element_of(block_group_id, children); };
+    const auto block = [](std::int16_t timecode, std::uint8_t flags, const bytes& rest) {
+        return element_of(block_id, cat(raw({0x81, 0, timecode, flags}), rest));
+    };
+    const bytes file = file_of(
+        segment_info(3), tracks,
+        cluster(0, cat(block_group(1, 1, 0, text("a")),  // BlockDuration 100 after the Block
+                       simple_block(1, 2, 0, text("b")),
+                       group(cat(uint_element(block_duration_id, 7), block(3, 0, text("c")))),
+                       group(block(4, 0, text("d"))),
+                       group(cat(block(5, 0x04, cat(raw({0x01}), text("efgh"))),
+                                 uint_element(block_duration_id, 0))))));
     document opened(span_of(file));
     frame_clock clock(opened);
     segment_walk frames(opened.segment_data());
-    frame each;
-    ASSERT_TRUE(frames.next(each));
-    EXPECT_EQ(clock.duration_of(each), std::chrono::nanoseconds(300));
-    ASSERT_TRUE(frames.next(each));
-    EXPECT_EQ(clock.duration_of(each), std::nullopt);
+    std::vector<std::pair<std::string, std::optional<std::chrono::nanoseconds>>> seen;
+    for (frame each; frames.next(each);) {
+        seen.emplace_back(std::string(each.payload.chars()), clock.duration_of(each));
+    }
+    using std::chrono::nanoseconds;
+    const std::vector<std::pair<std::string, std::optional<nanoseconds>>> expected = {
+        {"a", nanoseconds(300)}, {"b", std::nullopt}, {"c", nanoseconds(21)},
+        {"d", std::nullopt},     {"ef", nanoseconds(0)}, {"gh", nanoseconds(0)}};
+    EXPECT_EQ(seen, expected);
 }
 
 TEST(frame_timestamp, failures) {
     const bytes no_cluster_timestamp =
-        file_of(test::info(), tracks, element(cluster_id, simple_block(1, 0, 0, text("kept"))));
+        file_of(segment_info(), tracks, element_of(cluster_id, simple_block(1, 0, 0, text("kept"))));
     const bytes no_info = file_of(tracks, cluster(0, simple_block(1, 0, 0, text("x"))));
     // The Cluster is looked at before the Info.
-    const bytes neither = file_of(tracks, element(cluster_id, simple_block(1, 0, 0, text("x"))));
+    const bytes neither = file_of(tracks, element_of(cluster_id, simple_block(1, 0, 0, text("x"))));
     struct {
         const bytes& file;
         const char* message;
@@ -292,9 +298,9 @@ TEST(frame_timestamp, failures) {
 }
 
 TEST(frame_timestamp, open_ended_cluster_takes_no_timestamp_from_after_its_end) {
-    const bytes file = file_of(test::info(), tracks,
+    const bytes file = file_of(segment_info(), tracks,
                                element_unknown(cluster_id, 1, simple_block(1, 0, 0, text("x"))),
-                               element(cues_id), uint_element(timestamp_id, 7));
+                               element_of(cues_id), uint_element(timestamp_id, 7));
     document opened(span_of(file));
     frame_clock clock(opened);
     const frame first = first_frame(opened);

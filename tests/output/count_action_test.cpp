@@ -41,11 +41,11 @@ TEST(count_action, writes_its_total_when_the_file_ends) {
 TEST(count_action, writes_nothing_before_the_file_ends_and_counts_a_failed_file) {
     count_action action;
     action.begin_file(file);
-    const std::string before = testing::capture_output([&] { action.match(subtitle_event{&track}); });
+    const std::string before = testing::capture_output([&] { action.match(subtitle_event{&track, 0, "x", {0, 1}, {}}); });
     EXPECT_EQ(before, "");
     EXPECT_FALSE(action.needs_time());  // a file whose times cannot be read is still counted
     const std::string after = testing::capture_output(
-        [&] { action.end_file(file, file_outcome{"Unable to locate cluster timestamp"}); });
+        [&] { action.end_file(file, file_outcome{std::nullopt, "Unable to locate cluster timestamp"}); });
     EXPECT_EQ(after, "Found 1 matches.\n");
 }
 

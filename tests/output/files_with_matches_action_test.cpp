@@ -38,7 +38,7 @@ TEST(files_with_matches_action, writes_each_matching_path_once) {
             action.begin_file(c);
             EXPECT_FALSE(action.file_done());
             action.match(subtitle_event{&track, 0, "x", {0, 1}});
-            action.end_file(c, file_outcome{"damaged later"});
+            action.end_file(c, file_outcome{std::nullopt, "damaged later"});
         });
         EXPECT_EQ(written, c.written);
     }

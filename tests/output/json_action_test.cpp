@@ -53,7 +53,7 @@ std::string run_over_three_files(json_action::messages written) {
         action.end_file(b, file_outcome{});
         action.begin_file(c);
         action.match(subtitle_event{&srt, 0, "caf\xc3\xa9", {3, 1}, nanoseconds(1'999'999)});
-        action.end_file(c, file_outcome{"Unable to locate cluster timestamp"});
+        action.end_file(c, file_outcome{std::nullopt, "Unable to locate cluster timestamp"});
         action.finish();
     });
 }

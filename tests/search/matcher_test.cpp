@@ -6,7 +6,6 @@
 #include <stdexcept>
 #include <string>
 
-#include "text/escape_literal.hpp"
 #include "search/invert_matcher.hpp"
 #include "search/plain_matcher.hpp"
 #include "search/regex_matcher.hpp"
@@ -28,8 +27,8 @@ struct match_case {
 
 void PrintTo(const match_case& c, std::ostream* out) { *out << c.name; }
 
-// Builds the matcher the way the entry point does for these options.
-std::shared_ptr<const matcher> make(const match_case& c) {
+// The matcher under test for a row: the class its syntax names, wrapped when inverted.
+std::shared_ptr<const matcher> matcher_for(const match_case& c) {
     std::shared_ptr<const matcher> built;
     if (c.kind == syntax::regexp) {
         built = std::make_shared<regex_matcher>(c.pattern, c.ignore_case);
@@ -44,7 +43,7 @@ class matcher_match : public ::testing::TestWithParam<match_case> {};
 
 TEST_P(matcher_match, reports_first_match_in_bytes) {
     const match_case& c = GetParam();
-    const match_result found = make(c)->match(c.text);
+    const match_result found = matcher_for(c)->match(c.text);
     ASSERT_EQ(found.has_value(), c.expected.has_value());
     if (found) {
         EXPECT_EQ(found->position, c.expected->position);
@@ -117,34 +116,6 @@ TEST(matcher, serves_texts_in_any_order) {
         EXPECT_EQ(hello.match("hello")->position, 0u);
     }
 }
-
-struct escape_case {
-    const char* name;
-    std::string pattern;
-    std::string expression;
-};
-
-void PrintTo(const escape_case& c, std::ostream* out) { *out << c.name; }
-
-class escape_literal_table : public ::testing::TestWithParam<escape_case> {};
-
-TEST_P(escape_literal_table, escapes_every_byte_but_letters_and_digits) {
-    EXPECT_EQ(escape_literal(GetParam().pattern), GetParam().expression);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    bytes, escape_literal_table,
-    ::testing::Values(escape_case{"letters_kept", "Hello", "Hello"},
-                      escape_case{"dot", "a.b", "a\\.b"},
-                      escape_case{"question_mark", "what?", "what\\?"},
-                      escape_case{"operators", "(1+1)*[x]", "\\(1\\+1\\)\\*\\[x\\]"},
-                      escape_case{"underscore_and_space", "foo_bar 2", "foo\\_bar\\ 2"},
-                      escape_case{"colon_and_backslash", "C:\\dir", "C\\:\\\\dir"},
-                      escape_case{"each_utf8_byte", "caf\xC3\xA9", "caf\\\xC3\\\xA9"},
-                      escape_case{"control_bytes", "\t\n", "\\\t\\\n"},
-                      escape_case{"last_byte_value", "\xFF", "\\\xFF"},
-                      escape_case{"empty", "", ""}),
-    [](const auto& info) { return std::string(info.param.name); });
 
 // A literal pattern never fails to compile, whatever bytes it holds.
 TEST(plain_matcher, compiles_every_byte_value) {

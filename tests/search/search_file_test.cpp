@@ -9,12 +9,15 @@
 #include <system_error>
 #include <vector>
 
-#include "driver/small_matroska.hpp"
+#include "support/matroska_builder.hpp"
+#include "support/temporary_folder.hpp"
+#include "support/ebml_writer.hpp"
+#include "support/zlib_stream.hpp"
 
 namespace cuesift {
 namespace {
 
-using testing::small_matroska;
+using matroska_builder::small_matroska;
 using testing::temporary_folder;
 using testing::write_file;
 
@@ -63,28 +66,34 @@ struct search_run {
     substring_matcher matcher;
     recording_action action;
 
+    file_outcome outcome;
+
     explicit search_run(std::string needle) : matcher(std::move(needle)) {}
-    void search(const std::filesystem::path& path) { search_file(path, matcher, action); }
+    void search(const std::filesystem::path& path) { search_file(path, matcher, action, outcome); }
+    void search(const ebml_writer::bytes& file) {
+        search_document(ebml_writer::span_of(file), matcher, action, outcome);
+    }
 };
 
 const std::filesystem::path test_data = CUESIFT_TEST_DATA;
 
-// Video, audio and the unsupported S_TEXT/WEBVTT track are skipped; the SRT and ASS cues are
-// searched in file order, each text asked once.
+// Video and audio are skipped; the SRT, ASS and WebVTT cues are searched in file order, each text
+// asked once.
 TEST(search_file, searches_supported_subtitle_tracks_in_file_order) {
     search_run run("ello");
     run.search(test_data / "mkvmerge_all_text.mkv");
 
     EXPECT_EQ(run.matcher.asked,
               (std::vector<std::string>{
-                  "Hello there!", "Hello, hello, hello!", "Is anybody home?",
-                  "First line Second line, after the break",
+                  "Hello there!", "Hello, hello, hello!", "Hello from the track nobody searches.",
+                  "Is anybody home?", "First line Second line, after the break",
                   "- Who's asking? - A friend from the caf\xc3\xa9, d\xc3\xa9j\xc3\xa0 vu.", "EXIT",
                   "HELLO?", "Call 555-0199 before midnight.", "Room 42, floor 7.",
                   "Well, hello again, an hour later."}));
     EXPECT_EQ(run.action.seen,
               (std::vector<seen_match>{{3, 500, "Hello there!", 1, 4},
                                        {4, 700, "Hello, hello, hello!", 1, 4},
+                                       {5, 1'000, "Hello from the track nobody searches.", 1, 4},
                                        {3, 3'723'004, "Well, hello again, an hour later.", 7, 4}}));
 }
 
@@ -165,6 +174,14 @@ private:
     int matches_ = 0;
 };
 
+// Searches the bytes of a whole file; what it tells of damage is not looked at here.
+void search_bytes(const ebml_writer::bytes& file, const matcher& run_matcher, action& file_action,
+                  const track_choice& tracks = track_choice()) {
+    file_outcome outcome;
+    search_document(ebml_writer::span_of(file), run_matcher, file_action, outcome,
+                    index_use::when_complete, tracks);
+}
+
 const ebml_writer::bytes two_tracks = small_matroska(
     {{1, "S_TEXT/UTF8"}, {2, "S_TEXT/UTF8"}, {3, "V_VP8"}}, 1'000,
     {{1, 0, "one"}, {3, 5, "video hello"}, {2, 10, "hello two"}, {1, 20, "three"},
@@ -173,12 +190,12 @@ const ebml_writer::bytes two_tracks = small_matroska(
 TEST(search_file, subtitles_that_do_not_match_reach_only_actions_that_ask_for_them) {
     substring_matcher matcher("hello");
     event_log matches_only(false);
-    search_document(ebml_writer::span_of(two_tracks), matcher, matches_only);
+    search_bytes(two_tracks, matcher, matches_only);
     EXPECT_EQ(matches_only.lines,
               (std::vector<std::string>{"match 2 1010 hello two", "match 2 1030 hello four"}));
 
     event_log everything(true);
-    search_document(ebml_writer::span_of(two_tracks), matcher, everything);
+    search_bytes(two_tracks, matcher, everything);
     EXPECT_EQ(everything.lines,
               (std::vector<std::string>{"context 1 1000 one", "match 2 1010 hello two",
                                         "context 1 1020 three", "match 2 1030 hello four",
@@ -190,7 +207,7 @@ TEST(search_file, subtitles_that_do_not_match_reach_only_actions_that_ask_for_th
 TEST(search_file, action_that_has_all_it_wants_ends_the_file) {
     substring_matcher matcher("hello");
     event_log first_match(false, 1);
-    search_document(ebml_writer::span_of(two_tracks), matcher, first_match);
+    search_bytes(two_tracks, matcher, first_match);
     EXPECT_EQ(first_match.lines, (std::vector<std::string>{"match 2 1010 hello two"}));
     EXPECT_EQ(matcher.asked, (std::vector<std::string>{"one", "hello two"}));
 }
@@ -199,12 +216,12 @@ TEST(search_file, action_that_has_all_it_wants_ends_the_file) {
 TEST(search_file, tracks_not_chosen_never_reach_the_matcher) {
     substring_matcher matcher("");
     event_log log(false);
-    search_document(ebml_writer::span_of(two_tracks), matcher, log, track_choice({2}, {}));
+    search_bytes(two_tracks, matcher, log, track_choice({2}, {}));
     EXPECT_EQ(matcher.asked, (std::vector<std::string>{"hello two", "hello four"}));
 
     substring_matcher by_language("");
     event_log french(false);
-    search_document(ebml_writer::span_of(two_tracks), by_language, french, track_choice({}, {"fr"}));
+    search_bytes(two_tracks, by_language, french, track_choice({}, {"fr"}));
     EXPECT_TRUE(by_language.asked.empty());  // tracks without Language are English
 }
 
@@ -212,12 +229,121 @@ TEST(search_file, tracks_not_chosen_never_reach_the_matcher) {
 TEST(search_file, block_duration_gives_the_end_time) {
     substring_matcher matcher("ello");
     event_log log(false);
-    search_file(test_data / "mkvmerge_all_text.mkv", matcher, log);
-    ASSERT_EQ(log.end_times.size(), 3u);
+    file_outcome outcome;
+    search_file(test_data / "mkvmerge_all_text.mkv", matcher, log, outcome);
+    ASSERT_EQ(log.end_times.size(), 4u);
     EXPECT_EQ(log.lines[0], "match 3 500 Hello there!");
     EXPECT_EQ(log.end_times[0], 1'400);
-    EXPECT_EQ(log.lines[2], "match 3 3723004 Well, hello again, an hour later.");
-    EXPECT_EQ(log.end_times[2], 3'724'000);
+    EXPECT_EQ(log.lines[3], "match 3 3723004 Well, hello again, an hour later.");
+    EXPECT_EQ(log.end_times[3], 3'724'000);
+}
+
+// A file of the given TrackEntries and one Cluster at 0 ms holding the given SimpleBlocks.
+template <class... Blocks>
+ebml_writer::bytes encoded_tracks_file(const ebml_writer::bytes& entries, const Blocks&... blocks) {
+    namespace mb = matroska_builder;
+    return mb::file_of(mb::segment_info(), ebml_writer::element_of(matroska::tracks_id, entries),
+                       mb::cluster(0, blocks...));
+}
+
+ebml_writer::bytes text_bytes(std::string_view text) {
+    return ebml_writer::bytes(text.begin(), text.end());
+}
+
+using ebml_writer::zlib_stream;
+using matroska_builder::content_encodings;
+using matroska_builder::encoding_fields;
+using matroska_builder::simple_block;
+using matroska_builder::track_entry;
+
+// Frames are decoded before extraction; the text tracks whose encodings cannot be undone and the
+// frames of other tracks are never decoded, so their stored bytes cost nothing and fail nothing.
+TEST(search_file, decodes_compressed_frames_and_skips_tracks_it_cannot_decode) {
+    const std::string ass_prefix = "0,0,Default,,0,0,0,,";
+    const ebml_writer::bytes entries = ebml_writer::cat(
+        track_entry(1, "S_TEXT/UTF8", 0x11, content_encodings(encoding_fields{})),
+        // Stacked: the muxer stripped the common prefix (order 0), then compressed (order 1).
+        track_entry(2, "S_TEXT/ASS", 0x11,
+                    content_encodings(encoding_fields{.order = 1},
+                                      encoding_fields{.order = 0, .algorithm = 3,
+                                                      .settings = text_bytes(ass_prefix)})),
+        track_entry(3, "S_TEXT/UTF8", 0x11,
+                    content_encodings(encoding_fields{.type = 1, .encryption = true})),
+        track_entry(4, "S_TEXT/UTF8", 0x11, content_encodings(encoding_fields{.algorithm = 1})),
+        track_entry(5, "S_TEXT/UTF8", 0x11, content_encodings(encoding_fields{.algorithm = 2})),
+        track_entry(6, "V_VP8", 1, content_encodings(encoding_fields{})));
+    const ebml_writer::bytes file = encoded_tracks_file(
+        entries, simple_block(1, 10, 0x80, zlib_stream("<i>hello</i> from zlib")),
+        simple_block(2, 20, 0x80, zlib_stream("{\\b1}hello{\\b0} stacked")),
+        simple_block(3, 30, 0x80, text_bytes("hello encrypted")),
+        simple_block(4, 40, 0x80, text_bytes("hello bzlib")),
+        simple_block(5, 50, 0x80, text_bytes("hello lzo")),
+        simple_block(6, 60, 0x80, text_bytes("hello, not a zlib stream")),
+        simple_block(1, 70, 0x80, zlib_stream("short")));
+
+    search_run run("hello");
+    run.search(file);
+    EXPECT_EQ(run.matcher.asked,
+              (std::vector<std::string>{"hello from zlib", "hello stacked", "short"}));
+    EXPECT_EQ(run.action.seen, (std::vector<seen_match>{{1, 10, "hello from zlib", 0, 5},
+                                                        {2, 20, "hello stacked", 0, 5}}));
+}
+
+TEST(search_file, frame_that_cannot_be_inflated_ends_the_search_after_earlier_matches) {
+    const ebml_writer::bytes file = encoded_tracks_file(
+        track_entry(1, "S_TEXT/UTF8", 0x11, content_encodings(encoding_fields{})),
+        simple_block(1, 0, 0x80, zlib_stream("hello one")),
+        simple_block(1, 1, 0x80, text_bytes("hello, stored as it is")),
+        simple_block(1, 2, 0x80, zlib_stream("hello two")));
+    search_run run("hello");
+    try {
+        run.search(file);
+        FAIL() << "the corrupt frame was not reported";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "Failed to decompress subtitle frame: corrupt zlib stream "
+                                   "(incorrect header check)");
+    }
+    EXPECT_EQ(run.action.seen, (std::vector<seen_match>{{1, 0, "hello one", 0, 5}}));
+}
+
+// Shrinks the searched file to nothing at the first match, as another program might.
+class truncating_action final : public action {
+public:
+    explicit truncating_action(std::filesystem::path path) : path_(std::move(path)) {}
+    bool needs_time() const override { return false; }
+    void match(const subtitle_event& event) override {
+        if (seen.empty()) std::filesystem::resize_file(path_, 0);
+        seen.emplace_back(event.text);
+    }
+    std::vector<std::string> seen;
+
+private:
+    std::filesystem::path path_;
+};
+
+// The rest of the walk reads zeros where the file was: the search ends with an error for that
+// file after the matches already handed on, and the next file is searched as usual.
+TEST(search_file, file_shrinking_during_the_search_ends_it_with_an_error) {
+    temporary_folder folder;
+    write_file(folder / "shrinking.mkv",
+               small_matroska({{1, "S_TEXT/UTF8"}}, 0,
+                              {{1, 0, "hello one"}, {1, 1, "hello two"}, {1, 2, "hello three"}}));
+    write_file(folder / "next.mkv", small_matroska({{1, "S_TEXT/UTF8"}}, 0, {{1, 0, "hello next"}}));
+    const substring_matcher matcher("hello");
+
+    truncating_action shrinking(folder / "shrinking.mkv");
+    file_outcome outcome;
+    try {
+        search_file(folder / "shrinking.mkv", matcher, shrinking, outcome);
+        ADD_FAILURE() << "the shrunken file was not reported";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "The file changed while it was searched");
+    }
+    EXPECT_EQ(shrinking.seen, std::vector<std::string>{"hello one"});
+
+    search_run next("hello");
+    next.search(folder / "next.mkv");
+    EXPECT_EQ(next.action.seen, (std::vector<seen_match>{{1, 0, "hello next", 0, 5}}));
 }
 
 TEST(search_file, files_that_cannot_be_searched_throw) {

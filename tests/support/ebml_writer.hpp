@@ -1,7 +1,8 @@
 #pragma once
 
-// A tiny EBML builder so each test spells out the bytes it reads:
-//   element(cluster_id, uint_element(timestamp_id, 1000), element(simple_block_id, raw({...})))
+// A tiny EBML writer so each test spells out the bytes it reads:
+//   element_of(cluster_id, uint_element(timestamp_id, 1000), element_of(simple_block_id, raw({...})))
+// (element_of, not element: the reader's record is matroska::element.)
 
 #include <cstdint>
 #include <initializer_list>
@@ -84,7 +85,7 @@ bytes element_sized(std::uint32_t id, unsigned width, const Parts&... children) 
 
 // An element with the narrowest size field.
 template <class... Parts>
-bytes element(std::uint32_t id, const Parts&... children) {
+bytes element_of(std::uint32_t id, const Parts&... children) {
     const bytes data = cat(children...);
     return cat(id_bytes(id), size_bytes(data.size(), minimal_width(data.size())), data);
 }
@@ -108,7 +109,7 @@ inline bytes uint_element(std::uint32_t id, std::uint64_t value, unsigned value_
     for (int i = static_cast<int>(value_width) - 1; i >= 0; --i) {
         data.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
     }
-    return element(id, data);
+    return element_of(id, data);
 }
 
 // An unsigned-integer element in its fewest bytes (at least one).
@@ -119,7 +120,7 @@ inline bytes uint_element(std::uint32_t id, std::uint64_t value) {
 }
 
 inline bytes string_element(std::uint32_t id, std::string_view text) {
-    return element(id, bytes(text.begin(), text.end()));
+    return element_of(id, bytes(text.begin(), text.end()));
 }
 
 inline matroska::byte_span span_of(const bytes& data) { return {data.data(), data.size()}; }

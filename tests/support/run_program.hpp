@@ -14,9 +14,9 @@ struct program_result {
     int signal = 0;        // the signal that ended it, 0 when it exited
 };
 
-// Runs `program` with `arguments` (not including the program name) and standard input closed,
-// in `working_directory` when one is given, and waits for it. Throws std::system_error when the
-// program cannot be started.
+// Runs `program` with `arguments` (not including the program name), standard input closed and
+// SIGPIPE at its default action, in `working_directory` when one is given, and waits for it.
+// Throws std::system_error when the program cannot be started.
 program_result run_program(const std::filesystem::path& program,
                            const std::vector<std::string>& arguments,
                            const std::filesystem::path& working_directory = {});

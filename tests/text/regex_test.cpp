@@ -83,6 +83,18 @@ TEST(regex, invalid_pattern_throws_engine_description) {
     }
 }
 
+// Only the engine's limits are a file's error; the type says so to the fuzz targets.
+TEST(regex, giving_up_at_the_engine_limit_throws_the_limit_error) {
+    const regex runaway("(a*)*(b|c$)", false);
+    try {
+        (void)runaway.find(std::string(100000, 'a'));
+        FAIL() << "the engine did not give up";
+    } catch (const regex_limit_error& error) {
+        EXPECT_EQ(std::string(error.what()).rfind("Regular expression engine failed: ", 0), 0u)
+            << error.what();
+    }
+}
+
 TEST(regex, handles_megabyte_subjects) {
     std::string text(1 << 20, 'a');
     text += '>';

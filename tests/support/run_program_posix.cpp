@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -80,7 +81,9 @@ program_result run_program(const std::filesystem::path& program,
     const pid_t child = fork();
     if (child < 0) throw_errno("fork");
     if (child == 0) {
-        // Only async-signal-safe calls between fork and exec.
+        // Only async-signal-safe calls between fork and exec. A broken pipe acts as it does under
+        // a shell, whatever the test runner set for itself.
+        signal(SIGPIPE, SIG_DFL);
         redirect(output_pipe[1], STDOUT_FILENO);
         redirect(error_pipe[1], STDERR_FILENO);
         close(STDIN_FILENO);

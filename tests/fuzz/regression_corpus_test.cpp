@@ -56,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
     fuzz, replayed_inputs,
     ::testing::Values(fuzz_target{"document", cuesift::fuzzing::fuzz_document},
                       fuzz_target{"extractors", cuesift::fuzzing::fuzz_extractors},
-                      fuzz_target{"patterns", cuesift::fuzzing::fuzz_patterns}),
+                      fuzz_target{"patterns", cuesift::fuzzing::fuzz_patterns},
+                      fuzz_target{"ass_overrides", cuesift::fuzzing::fuzz_ass_overrides}),
     [](const ::testing::TestParamInfo<fuzz_target>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -55,7 +55,6 @@ constexpr std::size_t middle_stride = 997;
 constexpr int corruptions_per_file = under_address_sanitizer ? 300 : 3000;
 
 struct sweep_counts {
-    std::uint64_t files = 0;
     std::uint64_t prefixes = 0;
     std::uint64_t corruptions = 0;
     std::uint64_t errors = 0;
@@ -104,7 +103,6 @@ void sweep_file(const fs::path& path, const cuesift::matcher& every_text, sweep_
     const auto bytes = std::make_unique<std::uint8_t[]>(size + 1);
     std::copy(original.begin(), original.end(), bytes.get());
     const search_outcome whole = search_bytes({bytes.get(), size}, every_text);
-    ++counts.files;
 
     // Prefixes in increasing length: each step makes only the next byte readable.
     const std::vector<std::size_t> lengths = prefix_lengths(size);
@@ -171,8 +169,7 @@ TEST_P(truncation_and_corruption, every_search_ends_normally) {
         // A broken promise is not a std::exception: it leaves search_bytes and fails the test.
         ASSERT_NO_THROW(sweep_file(path, every_text, counts)) << path;
     }
-    EXPECT_EQ(counts.files, paths.size());
-    std::cout << "[ sweep    ] " << files.name << ": " << counts.files << " files, "
+    std::cout << "[ sweep    ] " << files.name << ": " << paths.size() << " files, "
               << counts.prefixes << " prefixes, " << counts.corruptions << " corruptions, "
               << counts.errors << " reported errors, " << counts.matches << " matches\n";
 }

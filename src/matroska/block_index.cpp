@@ -1,0 +1,255 @@
+#include "matroska/block_index.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <tuple>
+
+#include "matroska/block.hpp"
+#include "matroska/document_records.hpp"
+#include "matroska/statistics_tags.hpp"
+
+namespace matroska {
+namespace {
+
+// What is fetched ahead of reading a target: the Cluster's header with its Timestamp, and the
+// block's header with a subtitle's usual length after it (a longer one fetches the rest when read).
+constexpr std::uint64_t cluster_head_bytes = 64;
+constexpr std::uint64_t block_head_bytes = 12 + 512;
+// How many targets are advised ahead of the one being read; they are advised half at a time.
+constexpr std::size_t targets_ahead = 64;
+// Ranges closer than this are advised as one: a page more costs less than a call.
+constexpr std::uint64_t joined_gap = 4096;
+
+// Advises the pages of the targets ahead of the one being read, so that the pages of a cold file
+// are fetched many at once instead of one fault at a time.
+class target_read_ahead {
+public:
+    target_read_ahead(byte_span segment_data, std::span<const cue_target> targets,
+                      const access_advice& advice) noexcept
+        : segment_data_(segment_data), targets_(targets), advice_(advice) {}
+
+    // Called before targets[index] is read.
+    void before(std::size_t index) {
+        while (advised_ < targets_.size() && advised_ < index + targets_ahead) advise_batch();
+    }
+
+private:
+    void advise_batch() {
+        const std::size_t end = std::min(targets_.size(), advised_ + targets_ahead / 2);
+        // A batch whose first block is in memory is taken to be there whole, as in a file read
+        // before: asking for it page by page would cost more than it saves.
+        if (advice_.in_memory(block_head(targets_[advised_]))) {
+            advised_ = end;
+            return;
+        }
+        for (; advised_ < end; ++advised_) {
+            const cue_target& target = targets_[advised_];
+            if (target.cluster_position != cluster_advised_) {
+                add(target.cluster_position, 0, cluster_head_bytes);
+                cluster_advised_ = target.cluster_position;
+            }
+            add(target.cluster_position, target.relative_position, block_head_bytes);
+        }
+        flush();
+    }
+
+    byte_span block_head(const cue_target& target) const {
+        if (target.cluster_position >= segment_data_.size()) return {};
+        return segment_data_.drop(target.cluster_position)
+            .drop(target.relative_position)
+            .first(block_head_bytes);
+    }
+
+    // Joins the range to the pending one when near it; otherwise advises the pending range and
+    // starts a new one. Positions count from the Segment's data, as the Cues give them.
+    void add(std::uint64_t position, std::uint64_t offset, std::uint64_t length) {
+        const std::uint64_t size = segment_data_.size();
+        if (position >= size || offset >= size - position) return;
+        const std::uint64_t start = position + offset;
+        const std::uint64_t end = start + std::min(length, size - start);
+        if (pending_end_ > pending_start_ && start >= pending_start_ &&
+            start <= pending_end_ + joined_gap) {
+            pending_end_ = std::max(pending_end_, end);
+            return;
+        }
+        flush();
+        pending_start_ = start;
+        pending_end_ = end;
+    }
+
+    void flush() {
+        if (pending_end_ > pending_start_) {
+            advice_.will_need(segment_data_.drop(pending_start_).first(pending_end_ - pending_start_));
+        }
+        pending_start_ = pending_end_ = 0;
+    }
+
+    byte_span segment_data_;
+    std::span<const cue_target> targets_;
+    const access_advice& advice_;
+    std::size_t advised_ = 0;
+    std::uint64_t cluster_advised_ = UINT64_MAX;
+    std::uint64_t pending_start_ = 0;
+    std::uint64_t pending_end_ = 0;
+};
+
+// Finds the BlockGroup that holds a Block a cue points at, reading the Cluster's children in order
+// as the walk does. Targets come in file order, so each Cluster is read once however many of its
+// Blocks are cued.
+class block_group_finder {
+public:
+    explicit block_group_finder(byte_span segment_data) noexcept : segment_data_(segment_data) {}
+
+    // The relative position of the child of the target's Cluster that holds the target; nothing
+    // when the walk reads no child there (the Cluster ends first), or when an earlier target was
+    // found in the same child: the walk reads only the first Block of a BlockGroup.
+    std::optional<std::uint64_t> child_holding(const cue_target& target) {
+        if (target.cluster_position != cluster_position_) {
+            // The Cluster is of known size and readable: locate_block found the target in it.
+            byte_span at_cluster = segment_data_.drop(target.cluster_position);
+            cluster_data_ = read_element(at_cluster)->data;
+            cluster_position_ = target.cluster_position;
+            next_child_ = 0;
+        }
+        if (target.relative_position < next_child_) return std::nullopt;
+        for (;;) {
+            byte_span rest = cluster_data_.drop(next_child_);
+            const auto child = read_element(rest);
+            if (!child || is_top_level_id(child->id)) return std::nullopt;
+            const std::uint64_t child_position = next_child_;
+            next_child_ = cluster_data_.size() - rest.size();
+            if (target.relative_position < next_child_) return child_position;
+        }
+    }
+
+private:
+    byte_span segment_data_;
+    std::uint64_t cluster_position_ = UINT64_MAX;
+    byte_span cluster_data_;
+    std::uint64_t next_child_ = 0;  // the relative position of the next child to read
+};
+
+// A track with the frames its statistics tag promises and those its cues have led to so far.
+struct counted_track {
+    std::uint64_t number = 0;
+    std::uint64_t promised = 0;
+    std::uint64_t found = 0;
+};
+
+// Reads the block of every target, in order, and keeps one target per block (the first), in
+// place; true when the blocks prove what the tracks' tags promise.
+bool verify_targets(byte_span segment_data, std::vector<cue_target>& targets,
+                    std::vector<counted_track>& tracks, const access_advice& advice) {
+    std::vector<std::uint64_t> frame_sizes;
+    const std::uint8_t* previous_block = nullptr;
+    const std::uint8_t* previous_end = nullptr;  // of the element the previous target led to
+    target_read_ahead read_ahead(segment_data, targets, advice);
+    block_group_finder groups(segment_data);
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        read_ahead.before(i);
+        cue_target target = targets[i];
+        auto located = locate_block(segment_data, target);
+        if (!located) return false;
+        if (located->inner_block) {
+            // The walk reads a Block through its BlockGroup, where its BlockDuration is: the target
+            // becomes the group, which must hold the cued Block first.
+            const auto group = groups.child_holding(target);
+            if (!group) return false;
+            const std::uint8_t* const cued = located->block.data.data();
+            target.relative_position = *group;
+            located = locate_block(segment_data, target);
+            if (!located || located->block.data.data() != cued) return false;
+        }
+        const byte_span data = located->block.data;
+        const auto layout = read_block(data, located->block.simple_block, frame_sizes);
+        if (!layout || layout->header.track_number != target.track_number) return false;
+        if (data.data() == previous_block) continue;  // a BlockGroup and the Block inside it
+        // Elements that overlap: besides giving frames the walk never sees, they would let many
+        // cues walk the same BlockGroup's children over and over.
+        const byte_span element = located->element;
+        if (element.data() < previous_end) return false;
+        previous_block = data.data();
+        previous_end = element.data() + element.size();
+        const auto track = std::lower_bound(
+            tracks.begin(), tracks.end(), target.track_number,
+            [](const counted_track& t, std::uint64_t number) { return t.number < number; });
+        track->found += frame_sizes.size();
+        targets[kept++] = target;
+    }
+    targets.resize(kept);
+    for (const counted_track& track : tracks) {
+        if (track.found != track.promised) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<located_block> locate_block(byte_span segment_data, const cue_target& target) {
+    if (target.cluster_position >= segment_data.size()) return std::nullopt;
+    const byte_span at_cluster = segment_data.drop(target.cluster_position);
+    const auto header = read_element_header(at_cluster);
+    if (!header || header->id != cluster_id || header->unknown_size) return std::nullopt;
+    byte_span cluster_rest = at_cluster;
+    const element cluster = *read_element(cluster_rest);
+    if (target.relative_position >= cluster.data.size()) return std::nullopt;
+    const byte_span at_block = cluster.data.drop(target.relative_position);
+    byte_span rest = at_block;
+    const auto child = read_element(rest);
+    if (!child) return std::nullopt;
+    const cluster_location location{cluster.data, false};
+    const byte_span whole = at_block.first(at_block.size() - rest.size());
+    switch (child->id) {
+        case simple_block_id: return located_block{location, {child->data, true, {}}, whole};
+        case block_id: return located_block{location, {child->data, false, {}}, whole, true};
+        case block_group_id: {
+            const auto block = find_child(*child, block_id);
+            if (!block) return std::nullopt;
+            return located_block{location, {block->data, false, child->data}, whole};
+        }
+        default: return std::nullopt;
+    }
+}
+
+std::optional<std::vector<cue_target>> read_block_index(const document& file,
+                                                        std::span<const indexed_track> tracks,
+                                                        const access_advice& advice) {
+    const segment_locations& locations = file.locations();
+    if (!locations.cues || locations.tags.empty() || locations.info.id != info_id) {
+        return std::nullopt;
+    }
+    // The Tags and Cues lie together at the end of the file, away from what was read so far.
+    for (const element& tags : locations.tags) advice.will_need(tags.data);
+    advice.will_need(locations.cues->data);
+    const auto info = read_document_info(locations.info);
+    if (!info) return std::nullopt;
+    const auto frame_counts = read_frame_count_tags(locations.tags, info->writing_app);
+
+    std::vector<counted_track> counted;
+    for (const indexed_track& track : tracks) {
+        const auto count = frame_counts.find(track.uid);
+        if (count == frame_counts.end()) return std::nullopt;
+        counted.push_back({track.number, count->second});
+    }
+    std::sort(counted.begin(), counted.end(),
+              [](const counted_track& a, const counted_track& b) { return a.number < b.number; });
+    std::vector<std::uint64_t> numbers;
+    for (const counted_track& track : counted) {
+        if (!numbers.empty() && numbers.back() == track.number) return std::nullopt;
+        numbers.push_back(track.number);
+    }
+
+    auto targets = read_cue_targets(*locations.cues, numbers);
+    if (!targets) return std::nullopt;
+    const auto position = [](const cue_target& t) {
+        return std::tie(t.cluster_position, t.relative_position, t.track_number);
+    };
+    std::sort(targets->begin(), targets->end(),
+              [&](const cue_target& a, const cue_target& b) { return position(a) < position(b); });
+    targets->erase(std::unique(targets->begin(), targets->end()), targets->end());
+    if (!verify_targets(file.segment_data(), *targets, counted, advice)) return std::nullopt;
+    return targets;
+}
+
+}  // namespace matroska

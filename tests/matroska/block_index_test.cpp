@@ -1,0 +1,173 @@
+#include "matroska/block_index.hpp"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "matroska/index_walk.hpp"
+#include "matroska/mapped_file.hpp"
+#include "matroska/segment_walk.hpp"
+#include "support/ebml_writer.hpp"
+#include "support/indexed_file_builder.hpp"
+#include "support/recorded_advice.hpp"
+
+namespace matroska {
+namespace {
+
+using namespace indexed_file_builder;
+using ebml_writer::bytes;
+using ebml_writer::span_of;
+using test::recorded_advice;
+
+// Every field of a frame, its payload and Cluster by address: the index must give the very frames
+// the walk gives.
+struct exact_frame {
+    const std::uint8_t* payload;
+    std::uint64_t payload_size;
+    const std::uint8_t* cluster;
+    std::uint64_t cluster_size;
+    bool open_ended;
+    std::uint64_t track_number;
+    std::int16_t timecode;
+    int lace_index;
+    bool invisible;
+    bool discardable;
+    const std::uint8_t* block_group;  // where the BlockDuration is read
+    std::uint64_t block_group_size;
+    friend bool operator==(const exact_frame&, const exact_frame&) = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const exact_frame& f) {
+    out << "{track " << f.track_number << " timecode " << f.timecode << " lace " << f.lace_index
+        << " payload " << static_cast<const void*>(f.payload) << "+" << f.payload_size << " cluster "
+        << static_cast<const void*>(f.cluster) << "+" << f.cluster_size;
+    if (f.block_group_size > 0) {
+        out << " group " << static_cast<const void*>(f.block_group) << "+" << f.block_group_size;
+    }
+    return out << "}";
+}
+
+std::vector<exact_frame> frames_of(frame_source& source, const std::vector<std::uint64_t>& tracks) {
+    std::vector<exact_frame> frames;
+    frame f;
+    while (source.next(f)) {
+        if (std::find(tracks.begin(), tracks.end(), f.track_number) == tracks.end()) continue;
+        frames.push_back({f.payload.data(), f.payload.size(), f.cluster.data.data(),
+                          f.cluster.data.size(), f.cluster.open_ended, f.track_number, f.timecode,
+                          f.lace_index, f.invisible, f.discardable, f.block_group.data(),
+                          f.block_group.size()});
+    }
+    return frames;
+}
+
+std::vector<indexed_track> tracks_of(document& opened, const std::vector<std::uint64_t>& numbers) {
+    std::vector<indexed_track> tracks;
+    for (const document_track& track : opened.tracks()) {
+        if (std::find(numbers.begin(), numbers.end(), track.number) != numbers.end()) {
+            tracks.push_back({track.number, track.uid});
+        }
+    }
+    return tracks;
+}
+
+// The index's frames are the walk's frames of the indexed tracks, down to their addresses.
+void expect_index_gives_the_walks_frames(byte_span file, const std::vector<std::uint64_t>& numbers) {
+    document opened(file);
+    const recorded_advice advice;
+    auto blocks = read_block_index(opened, tracks_of(opened, numbers), advice);
+    ASSERT_TRUE(blocks.has_value());
+    index_walk indexed(opened.segment_data(), *blocks);
+    segment_walk walked(opened.segment_data());
+    const std::vector<exact_frame> expected = frames_of(walked, numbers);
+    EXPECT_FALSE(expected.empty());
+    EXPECT_EQ(frames_of(indexed, numbers), expected);
+
+    // The Tags, the Cues, and every frame's block and Cluster start asked for ahead; nothing else.
+    EXPECT_EQ(advice.kinds(), "w");
+    EXPECT_TRUE(advice.advised(opened.locations().cues->data.data()));
+    EXPECT_TRUE(advice.advised(opened.locations().tags.front().data.data()));
+    for (const exact_frame& f : expected) {
+        EXPECT_TRUE(advice.advised(f.payload - 1)) << f;  // the block's header before its payload
+        EXPECT_TRUE(advice.advised(f.cluster)) << f;
+    }
+}
+
+TEST(block_index, index_gives_the_walks_frames_of_the_indexed_tracks) {
+    const std::vector<std::pair<const char*, std::function<void(indexed_file&)>>> variants = {
+        {"as_mkvmerge_writes", [](indexed_file&) {}},
+        {"laced", [](indexed_file& file) {
+             file.clusters[2].blocks[1].frames = {"a", std::string(600, 'b'), "c"};
+             file.tags = true_statistics(file);
+         }},
+        {"cues_at_the_blocks_inside_block_groups", [](indexed_file& file) {
+             for (built_cue& cue : file.cues) cue.at_inner_block = true;
+             for (built_cluster& cluster : file.clusters) {
+                 for (built_block& block : cluster.blocks) block.in_block_group = true;
+             }
+             // Durations stored before the Block, and none at all, are the walk's too.
+             file.clusters[1].blocks[1].duration_first = true;
+             file.clusters[2].blocks[2].duration.reset();
+         }},
+    };
+    for (const auto& [name, change] : variants) {
+        SCOPED_TRACE(name);
+        indexed_file file = subtitle_file();
+        change(file);
+        const bytes data = build(file);
+        expect_index_gives_the_walks_frames(span_of(data), {2, 3, 4});
+        expect_index_gives_the_walks_frames(span_of(data), {3});
+    }
+}
+
+// Blocks already in memory are not asked for again.
+TEST(block_index, blocks_in_memory_are_not_advised) {
+    const bytes data = build(subtitle_file());
+    document opened(span_of(data));
+    recorded_advice advice;
+    advice.resident = true;
+    ASSERT_TRUE(read_block_index(opened, tracks_of(opened, {2, 3, 4}), advice));
+    const byte_span tags = opened.locations().tags.front().data;
+    const byte_span cues = opened.locations().cues->data;
+    for (const recorded_advice::call& call : advice.calls) {
+        if (call.kind != 'w') continue;
+        EXPECT_TRUE(call.bytes.data() == tags.data() || call.bytes.data() == cues.data());
+    }
+}
+
+TEST(block_index, index_of_the_mkvmerge_fixture_gives_the_walks_frames) {
+    const mapped_file file(std::filesystem::path(CUESIFT_TEST_DATA) / "mkvmerge_indexed.mkv");
+    expect_index_gives_the_walks_frames(file.bytes(), {3, 4, 5});
+}
+
+// A cue into the middle of a payload whose bytes look like a block of the same track: as many
+// frames reached as the tag counts, but the walk sees one of them only. Blocks must not overlap.
+TEST(block_index, overlapping_blocks_are_no_index) {
+    indexed_file file = subtitle_file();
+    // A SimpleBlock of track 4, timecode 0, one frame "x", two bytes into the payload of another
+    // SimpleBlock of track 4: past its id, size, and 4-byte block header.
+    using namespace std::string_literals;
+    file.clusters[0].blocks[4].frames = {"ab\xA3\x85\x84\x00\x00\x00x"s};
+    built_cue inner{4, 0, 4};
+    inner.skew = 2 + 4 + 2;
+    file.cues.push_back(inner);
+    file.tags = true_statistics(file);
+    for (built_tag& tag : file.tags) {
+        if (tag.track_uid == built_track{4, ""}.uid()) tag.number_of_frames = "4";
+    }
+    const bytes data = build(file);
+    document opened(span_of(data));
+    EXPECT_FALSE(read_block_index(opened, tracks_of(opened, {2, 3, 4}), no_access_advice()));
+
+    // Without the inner cue the tag is one frame off: no index either.
+    file.cues.pop_back();
+    const bytes without = build(file);
+    document opened_without(span_of(without));
+    EXPECT_FALSE(read_block_index(opened_without, tracks_of(opened_without, {4}), no_access_advice()));
+}
+
+}  // namespace
+}  // namespace matroska
