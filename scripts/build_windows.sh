@@ -2,8 +2,9 @@
 # Cross-builds cuesift.exe and its tests for 64-bit Windows with MinGW-w64:
 #   build_windows.sh [folder, default build-windows] [-Dcmake_option...] [target...]
 # What Debian ships for Linux only is cross-built once into <folder>/deps: PCRE2 (8-bit, JIT,
-# static) from Debian's source package, GoogleTest from libgtest-dev's sources. CLI11 is
-# header-only; the build sees its CLI folder alone, never the rest of /usr/include.
+# static) from Debian's source package, GoogleTest from libgtest-dev's sources. CLI11 and
+# nlohmann/json are header-only; the build sees their folders alone, never the rest of
+# /usr/include.
 # Safe to run again: only changes rebuild.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -64,6 +65,25 @@ set_target_properties(CLI11::CLI11 PROPERTIES
   INTERFACE_INCLUDE_DIRECTORIES "${CMAKE_CURRENT_LIST_DIR}/../../../include/cli11")
 CONFIG
 fi
+
+# nlohmann/json, header-only as well: the same, with Debian's version file (no word size in it)
+# for the version check.
+if [ ! -f "$deps/lib/cmake/nlohmann_json/nlohmann_jsonConfig.cmake" ]; then
+  mkdir -p "$deps/include/nlohmann_json" "$deps/lib/cmake/nlohmann_json"
+  ln -sfn /usr/include/nlohmann "$deps/include/nlohmann_json/nlohmann"
+  ln -sfn /usr/share/cmake/nlohmann_json/nlohmann_jsonConfigVersion.cmake \
+    "$deps/lib/cmake/nlohmann_json/nlohmann_jsonConfigVersion.cmake"
+  cat >"$deps/lib/cmake/nlohmann_json/nlohmann_jsonConfig.cmake" <<'CONFIG'
+add_library(nlohmann_json::nlohmann_json INTERFACE IMPORTED)
+set_target_properties(nlohmann_json::nlohmann_json PROPERTIES
+  INTERFACE_INCLUDE_DIRECTORIES "${CMAKE_CURRENT_LIST_DIR}/../../../include/nlohmann_json")
+CONFIG
+fi
+
+# iso-codes: tables read on this machine while building, for the language-code table. Only its
+# package file is shown to the cross build's pkg-config; its prefix names the host's /usr.
+mkdir -p "$deps/lib/pkgconfig"
+ln -sfn /usr/share/pkgconfig/iso-codes.pc "$deps/lib/pkgconfig/iso-codes.pc"
 
 # Tests are listed when ctest runs (through Wine), not while building.
 cmake -S "$root" -B "$dir" "${cross[@]}" -DCUESIFT_BUILD_TESTS=ON \

@@ -23,18 +23,24 @@ wine cmd /c exit >/dev/null 2>&1 || true
 ctest --test-dir "$dir" --output-on-failure --no-tests=error -j "$(nproc)" --timeout 300 \
   --repeat until-pass:2
 
-# The console: colours switched on, escape sequences and UTF-8 text reaching the terminal through
-# the console's Unicode output. Wine draws its console on the terminal (wide enough here for no
+# The console: colours as --color and NO_COLOR choose them, escape sequences and UTF-8 text
+# reaching the terminal through the console's Unicode output. Wine draws its console on the terminal (wide enough here for no
 # line to wrap), hiding the cursor around the output and ending lines with CR CR LF; those are
 # taken out before comparing.
 cp "$root/samples/episode01.mkv" "$root/samples/trailer.webm" "$work/"
 cp "$root/tests/data/mkvmerge_all_text.mkv" "$work/naïve-日本.mkv"
-on_console() {
-  (cd "$work" && script -qfec "stty cols 250 rows 50; wine '$dir/cuesift.exe' $*" /dev/null) |
+on_console() { # [NAME=value...] arguments...: NO_COLOR is unset unless named
+  local environment=()
+  while [[ $# -gt 0 && $1 =~ ^[A-Z_]+= ]]; do
+    environment+=("$1")
+    shift
+  done
+  (cd "$work" &&
+    script -qfec "stty cols 250 rows 50; env -u NO_COLOR ${environment[*]} wine '$dir/cuesift.exe' $*" /dev/null) |
     sed -e 's/\x1b\[?25[lh]//g' | tr -d '\r'
   echo .
 }
-check_console() { # name expected arguments...
+check_console() { # name expected [NAME=value...] arguments...
   local name=$1 expected=$2 got
   shift 2
   got=$(on_console "$@")
@@ -49,6 +55,14 @@ colours=$'\e[35mepisode01.mkv\e[34m:\e[32m00:00:01.000\e[34m:\e[0m\e[31mHello\e[
 colours+=$'\e[35mepisode01.mkv\e[34m:\e[32m00:00:07.000\e[34m:\e[0mSay \e[31mhello\e[0m to Marguerite for me.\n'
 colours+=$'\e[35mtrailer.webm\e[34m:\e[32m00:00:03.000\e[34m:\e[0m\e[31mHello\e[0m, old friend.\n'
 colours+=$'\e[35mtrailer.webm\e[34m:\e[32m00:00:07.500\e[34m:\e[0m\e[31mHELLO\e[0m? Who\'s there?\n'
+plain=$'episode01.mkv:00:00:01.000:Hello? Is anyone up here?\n'
+plain+=$'episode01.mkv:00:00:07.000:Say hello to Marguerite for me.\n'
+plain+=$'trailer.webm:00:00:03.000:Hello, old friend.\n'
+plain+=$'trailer.webm:00:00:07.500:HELLO? Who\'s there?\n'
 check_console "colours" "$colours" -i HELLO episode01.mkv trailer.webm
+check_console "--color=never" "$plain" --color=never -i HELLO episode01.mkv trailer.webm
+check_console "NO_COLOR" "$plain" NO_COLOR=1 -i HELLO episode01.mkv trailer.webm
+check_console "NO_COLOR empty" "$colours" NO_COLOR= -i HELLO episode01.mkv trailer.webm
+check_console "--color=always beats NO_COLOR" "$colours" NO_COLOR=1 --color=always -i HELLO episode01.mkv trailer.webm
 unicode=$'\e[35mnaïve-日本.mkv\e[34m:\e[32m00:00:02.500\e[34m:\e[0m- Who\'s asking? - A friend from the \e[31mcafé\e[0m, déjà vu.\n'
 check_console "text outside ASCII" "$unicode" café naïve-日本.mkv trailer.webm

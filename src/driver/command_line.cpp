@@ -15,6 +15,16 @@ constexpr const char* program_description =
     "Searches for instances of pattern inside the text subtitles of selected Matroska (.mkv or "
     ".webm) files. Only supports SSA/ASS, SRT or WebVTT subtitles.";
 
+// CLI11 would read "-1" into an unsigned value as its wrap-around; counts and track numbers are
+// whole numbers written with digits alone.
+const CLI::Validator whole_number(
+    [](const std::string& word) {
+        const bool digits =
+            !word.empty() && word.find_first_not_of("0123456789") == std::string::npos;
+        return digits ? std::string() : word + " is not a whole number";
+    },
+    "");
+
 }  // namespace
 
 // CLI11's application with access to the words it did not take. Parsing runs as a prefix command:
@@ -33,7 +43,13 @@ public:
     }
 
     std::vector<std::string> files_declared;  // stays empty (see above)
-    std::string include_value;                // what --include holds, given or the default
+    // -A, -B and -C as given: -C stands in for whichever of the other two is not.
+    CLI::Option* after_context = nullptr;
+    CLI::Option* before_context = nullptr;
+    CLI::Option* context = nullptr;
+    std::size_t context_lines = 0;
+    std::string color;          // one of the modes' names
+    std::string include_value;  // what --include holds, given or the default
 
     // The words left over: options this program does not know, written before the first file
     // operand, are rejected; the first positional word and every word after it are the files.
@@ -84,6 +100,53 @@ command_line::command_line() : parser_(std::make_unique<command_line_parser>()) 
     app.add_flag("--no-index", options_.no_index,
                  "Read every block of each file, not only the subtitle blocks its index (Cues) "
                  "points to.");
+
+    app.add_flag("--json", options_.json,
+                 "Print JSON Lines shaped like ripgrep's --json: begin, match, context, end, error "
+                 "and summary messages. With --count only end and summary. Example: cuesift "
+                 "--json hello a.mkv");
+    app.add_option("--track", options_.tracks,
+                   "Search only the track with this number; may be given again for more tracks. "
+                   "Example: --track 3 --track 4")
+        ->type_name("NUMBER")
+        ->check(whole_number)
+        ->allow_extra_args(false);
+    app.add_option("--language", options_.languages,
+                   "Search only tracks in this language, written as in LanguageBCP47 or ISO 639-2 "
+                   "(en and eng alike; pt matches pt-BR); may be given again. A track without a "
+                   "language is eng. Example: --language en --language pt-BR")
+        ->type_name("LANG")
+        ->allow_extra_args(false);
+    parser_->after_context =
+        app.add_option("-A,--after-context", options_.after_context,
+                       "Also print NUM subtitles of the same track after each match. Example: -A 2")
+            ->type_name("NUM")
+            ->check(whole_number);
+    parser_->before_context =
+        app.add_option("-B,--before-context", options_.before_context,
+                       "Also print NUM subtitles of the same track before each match. "
+                       "Example: -B 2")
+            ->type_name("NUM")
+            ->check(whole_number);
+    parser_->context =
+        app.add_option("-C,--context", parser_->context_lines,
+                       "Also print NUM subtitles of the same track before and after each match; "
+                       "context lines use - where matches use :, and -- separates groups. "
+                       "Example: -C 1")
+            ->type_name("NUM")
+            ->check(whole_number);
+    app.add_flag("-l,--files-with-matches", options_.files_with_matches,
+                 "Print only the path of each file with a match, and stop searching it at its "
+                 "first match; not with --count or --json. Example: cuesift -l -r hello videos/");
+    app.add_flag("--full-path", options_.full_path,
+                 "Name files by their path as given or walked, not their final component. "
+                 "Example: cuesift -r --full-path hello videos/");
+    app.add_option("--color", parser_->color,
+                   "When to colour the output: auto (on a terminal, unless NO_COLOR is set), "
+                   "always or never. Example: --color=always")
+        ->type_name("WHEN")
+        ->check(CLI::IsMember({"auto", "always", "never"}))
+        ->default_val("auto");
 }
 
 command_line::~command_line() = default;
@@ -94,6 +157,19 @@ std::variant<command_line_options, int> command_line::parse(int argc, const char
         options_.files = parser_->file_operands();
         // The default is matched in either letter case, a value the user gave as written.
         if (parser_->count("--include") > 0) options_.include = parser_->include_value;
+        if (options_.files_with_matches && options_.count) {
+            throw CLI::ExcludesError("--files-with-matches", "--count");
+        }
+        if (options_.files_with_matches && options_.json) {
+            throw CLI::ExcludesError("--files-with-matches", "--json");
+        }
+        options_.context = parser_->after_context->count() + parser_->before_context->count() +
+                               parser_->context->count() > 0;
+        if (parser_->after_context->count() == 0) options_.after_context = parser_->context_lines;
+        if (parser_->before_context->count() == 0) options_.before_context = parser_->context_lines;
+        options_.color = parser_->color == "always" ? color_mode::always
+                         : parser_->color == "never" ? color_mode::never
+                                                     : color_mode::automatic;
         return options_;
     } catch (const CLI::CallForHelp&) {
         std::cout << help() << std::flush;

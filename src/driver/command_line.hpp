@@ -1,10 +1,14 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "output/color_choice.hpp"
 
 namespace cuesift {
 
@@ -19,6 +23,15 @@ struct command_line_options {
     bool recursive = false;
     std::optional<std::string> include;  // absent when not given: the default filter applies
     bool no_index = false;
+    bool json = false;
+    bool files_with_matches = false;
+    bool full_path = false;
+    std::vector<std::uint64_t> tracks;    // --track, each time it is given
+    std::vector<std::string> languages;   // --language, each time it is given
+    bool context = false;                 // -A, -B or -C given, even as 0
+    std::size_t before_context = 0;       // -B, else -C
+    std::size_t after_context = 0;        // -A, else -C
+    color_mode color = color_mode::automatic;
 };
 
 class command_line_parser;

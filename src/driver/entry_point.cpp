@@ -1,5 +1,6 @@
 #include "driver/entry_point.hpp"
 
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -13,7 +14,11 @@
 #include "driver/console.hpp"
 #include "driver/path_text.hpp"
 #include "driver/run_loop.hpp"
+#include "output/color_choice.hpp"
+#include "output/context_action.hpp"
 #include "output/count_action.hpp"
+#include "output/files_with_matches_action.hpp"
+#include "output/json_action.hpp"
 #include "output/output.hpp"
 #include "output/print_action.hpp"
 #include "search/invert_matcher.hpp"
@@ -28,9 +33,24 @@ std::shared_ptr<const matcher> make_matcher(const command_line_options& options)
     return std::make_shared<plain_matcher>(options.pattern, options.ignore_case);
 }
 
+// Context applies to the forms that show subtitles; counts and file lists take none.
+std::unique_ptr<action> with_context(std::unique_ptr<action> shown,
+                                     const command_line_options& options) {
+    if (!options.context) return shown;
+    return std::make_unique<context_action>(std::move(shown), options.before_context,
+                                            options.after_context);
+}
+
 std::unique_ptr<action> make_action(const command_line_options& options) {
+    if (options.json) {
+        if (options.count) return std::make_unique<json_action>(json_action::messages::totals);
+        return with_context(std::make_unique<json_action>(json_action::messages::all), options);
+    }
+    const bool colors =
+        colors_wanted(options.color, print_action::colors_enabled(), std::getenv("NO_COLOR"));
+    if (options.files_with_matches) return std::make_unique<files_with_matches_action>(colors);
     if (options.count) return std::make_unique<count_action>();
-    return std::make_unique<print_action>(print_action::colors_enabled());
+    return with_context(std::make_unique<print_action>(colors), options);
 }
 
 // A failure that ends the whole run after it started: the walk itself or standard output.
@@ -75,9 +95,11 @@ int run(int argc, char** argv) {
 
     run_settings settings;
     settings.show_file_names = operands.size() > 1 || options.recursive;
+    settings.full_path = options.full_path;
     settings.include = options.include;
     settings.recursive = options.recursive;
     settings.index = options.no_index ? index_use::never : index_use::when_complete;
+    settings.tracks = track_choice(options.tracks, options.languages);
     const std::unique_ptr<action> run_action = make_action(options);
 
     int status = 0;

@@ -106,11 +106,13 @@ void write_file_line(const searched_file& file, const char* kind, const std::str
 void search_one(const fs::path& path, const matcher& run_matcher, action& run_action,
                 const run_settings& settings) {
     searched_file file{text_of_path(path), std::nullopt};
-    if (settings.show_file_names) file.display_name = display_name(path);
+    if (settings.show_file_names) {
+        file.display_name = settings.full_path ? file.path : display_name(path);
+    }
     run_action.begin_file(file);
     file_outcome outcome;
     try {
-        search_file(path, run_matcher, run_action, outcome, settings.index);
+        search_file(path, run_matcher, run_action, outcome, settings.index, settings.tracks);
     } catch (const output_error&) {
         throw;  // not this file's fault: the run ends
     } catch (const std::exception& error) {

@@ -9,15 +9,18 @@
 #include "search/action.hpp"
 #include "search/index_use.hpp"
 #include "search/matcher.hpp"
+#include "search/track_choice.hpp"
 
 namespace cuesift {
 
 // What the command line decided for the whole run.
 struct run_settings {
     bool show_file_names = false;
+    bool full_path = false;  // names shown are whole paths, not final components
     std::optional<std::string> include;  // absent: the default include filter
     bool recursive = false;
     index_use index = index_use::when_complete;
+    track_choice tracks;
 };
 
 // The name a print action shows for a path: its final component (empty after a trailing

@@ -8,6 +8,7 @@ bool block_frames::start(const stored_block& block, const cluster_location& clus
     if (!layout) return false;
     cluster_ = cluster;
     header_ = layout->header;
+    group_ = block.group;
     rest_ = layout->frame_data;
     return true;
 }
@@ -21,6 +22,7 @@ bool block_frames::next(frame& out) {
     out.cluster = cluster_;
     out.track_number = header_.track_number;
     out.timecode = header_.timecode;
+    out.block_group = group_;
     out.lace_index = static_cast<std::uint8_t>(index_);
     out.invisible = header_.invisible;
     out.discardable = header_.discardable;

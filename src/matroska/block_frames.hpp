@@ -20,6 +20,7 @@ public:
 private:
     cluster_location cluster_;
     block_header header_;
+    byte_span group_;
     byte_span rest_;
     std::vector<std::uint64_t> sizes_;  // reused from block to block
     std::size_t index_ = 0;

@@ -93,6 +93,42 @@ private:
     std::uint64_t pending_end_ = 0;
 };
 
+// Finds the BlockGroup that holds a Block a cue points at, reading the Cluster's children in order
+// as the walk does. Targets come in file order, so each Cluster is read once however many of its
+// Blocks are cued.
+class block_group_finder {
+public:
+    explicit block_group_finder(byte_span segment_data) noexcept : segment_data_(segment_data) {}
+
+    // The relative position of the child of the target's Cluster that holds the target; nothing
+    // when the walk reads no child there (the Cluster ends first), or when an earlier target was
+    // found in the same child: the walk reads only the first Block of a BlockGroup.
+    std::optional<std::uint64_t> child_holding(const cue_target& target) {
+        if (target.cluster_position != cluster_position_) {
+            // The Cluster is of known size and readable: locate_block found the target in it.
+            byte_span at_cluster = segment_data_.drop(target.cluster_position);
+            cluster_data_ = read_element(at_cluster)->data;
+            cluster_position_ = target.cluster_position;
+            next_child_ = 0;
+        }
+        if (target.relative_position < next_child_) return std::nullopt;
+        for (;;) {
+            byte_span rest = cluster_data_.drop(next_child_);
+            const auto child = read_element(rest);
+            if (!child || is_top_level_id(child->id)) return std::nullopt;
+            const std::uint64_t child_position = next_child_;
+            next_child_ = cluster_data_.size() - rest.size();
+            if (target.relative_position < next_child_) return child_position;
+        }
+    }
+
+private:
+    byte_span segment_data_;
+    std::uint64_t cluster_position_ = UINT64_MAX;
+    byte_span cluster_data_;
+    std::uint64_t next_child_ = 0;  // the relative position of the next child to read
+};
+
 // A track with the frames its statistics tag promises and those its cues have led to so far.
 struct counted_track {
     std::uint64_t number = 0;
@@ -108,12 +144,23 @@ bool verify_targets(byte_span segment_data, std::vector<cue_target>& targets,
     const std::uint8_t* previous_block = nullptr;
     const std::uint8_t* previous_end = nullptr;  // of the element the previous target led to
     target_read_ahead read_ahead(segment_data, targets, advice);
+    block_group_finder groups(segment_data);
     std::size_t kept = 0;
     for (std::size_t i = 0; i < targets.size(); ++i) {
         read_ahead.before(i);
-        const cue_target target = targets[i];
-        const auto located = locate_block(segment_data, target);
+        cue_target target = targets[i];
+        auto located = locate_block(segment_data, target);
         if (!located) return false;
+        if (located->inner_block) {
+            // The walk reads a Block through its BlockGroup, where its BlockDuration is: the target
+            // becomes the group, which must hold the cued Block first.
+            const auto group = groups.child_holding(target);
+            if (!group) return false;
+            const std::uint8_t* const cued = located->block.data.data();
+            target.relative_position = *group;
+            located = locate_block(segment_data, target);
+            if (!located || located->block.data.data() != cued) return false;
+        }
         const byte_span data = located->block.data;
         const auto layout = read_block(data, located->block.simple_block, frame_sizes);
         if (!layout || layout->header.track_number != target.track_number) return false;
@@ -154,12 +201,12 @@ std::optional<located_block> locate_block(byte_span segment_data, const cue_targ
     const cluster_location location{cluster.data, false};
     const byte_span whole = at_block.first(at_block.size() - rest.size());
     switch (child->id) {
-        case simple_block_id: return located_block{location, {child->data, true}, whole};
-        case block_id: return located_block{location, {child->data, false}, whole};
+        case simple_block_id: return located_block{location, {child->data, true, {}}, whole};
+        case block_id: return located_block{location, {child->data, false, {}}, whole, true};
         case block_group_id: {
             const auto block = find_child(*child, block_id);
             if (!block) return std::nullopt;
-            return located_block{location, {block->data, false}, whole};
+            return located_block{location, {block->data, false, child->data}, whole};
         }
         default: return std::nullopt;
     }

@@ -24,6 +24,8 @@ struct located_block {
     cluster_location cluster;
     stored_block block;
     byte_span element;  // the SimpleBlock, BlockGroup or Block the cue points at, header included
+    // The cue points at a Block inside a BlockGroup: the group, where the duration is, not known.
+    bool inner_block = false;
 };
 
 // The block at a cue target: the SimpleBlock or BlockGroup (some mkvmerge versions point at the
@@ -37,8 +39,11 @@ std::optional<located_block> locate_block(byte_span segment_data, const cue_targ
 // Tags, and for each track: a NUMBER_OF_FRAMES statistics tag written by the application the Info
 // names as WritingApp; every cue of the track leading to a block of that track (its laced frames
 // all counted); and as many frames reached, each block once, as the tag counts. The elements the
-// cues point at must not overlap, but for a BlockGroup and the Block inside it. The Tags, the Cues and the blocks are each advised as needed before they are read; the
-// caller advises sparse reading beforehand, for a file not yet in memory.
+// cues point at must not overlap, but for a BlockGroup and the Block inside it. A cue at a Block
+// is taken as one at its BlockGroup, found by reading the Cluster's children as the walk does, and
+// must lead to the group's first Block; the targets given back name the group. The Tags, the Cues
+// and the blocks are each advised as needed before they are read; the caller advises sparse
+// reading beforehand, for a file not yet in memory.
 std::optional<std::vector<cue_target>> read_block_index(const document& file,
                                                         std::span<const indexed_track> tracks,
                                                         const access_advice& advice);

@@ -32,13 +32,13 @@ bool cluster_blocks::next(stored_block& out) noexcept {
             return false;
         }
         if (child->id == simple_block_id) {
-            out = {child->data, true};
+            out = {child->data, true, {}};
             return true;
         }
         if (child->id == block_group_id) {
             const element block = find_child_or_empty(*child, block_id);
             if (block.id != block_id) continue;
-            out = {block.data, false};
+            out = {block.data, false, child->data};
             return true;
         }
     }

@@ -9,6 +9,7 @@ namespace matroska {
 struct stored_block {
     byte_span data;
     bool simple_block = false;
+    byte_span group;  // the data of the BlockGroup holding a Block; empty for a SimpleBlock
 };
 
 // The blocks of one Cluster, in stored order. A top-level element met among its children ends

@@ -22,6 +22,9 @@ struct frame {
     std::uint8_t lace_index = 0;
     bool invisible = false;
     bool discardable = false;
+    // The data of the BlockGroup its block is stored in, where its BlockDuration is read when asked
+    // for; empty for a SimpleBlock.
+    byte_span block_group;
 };
 
 // Bytes passed over because no element could be read there.

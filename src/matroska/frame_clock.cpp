@@ -17,6 +17,15 @@ std::chrono::nanoseconds frame_clock::time_of(const frame& f) {
     return std::chrono::nanoseconds(static_cast<std::int64_t>(ticks * scale));
 }
 
+std::optional<std::chrono::nanoseconds> frame_clock::duration_of(const frame& f) {
+    // Read only for the frames whose times are worked out, never while the walk passes by.
+    if (f.block_group.empty()) return std::nullopt;
+    const auto duration = find_child(element{block_group_id, f.block_group}, block_duration_id);
+    if (!duration) return std::nullopt;
+    const std::uint64_t scale = document_.info().timestamp_scale;
+    return std::chrono::nanoseconds(static_cast<std::int64_t>(uint_value(*duration) * scale));
+}
+
 std::optional<std::uint64_t> frame_clock::cluster_timestamp(const cluster_location& cluster) {
     if (known_ && cluster_ == cluster.data.data() && cluster_size_ == cluster.data.size()) {
         return timestamp_;

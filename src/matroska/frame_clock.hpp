@@ -18,6 +18,11 @@ public:
     // std::runtime_error when the Cluster has no Timestamp, then when the Info cannot be read.
     std::chrono::nanoseconds time_of(const frame& f);
 
+    // How long the frame shows: the first BlockDuration of its BlockGroup x TimestampScale,
+    // wrapping in 64 bits; nothing for a SimpleBlock or a BlockGroup without BlockDuration. Throws
+    // std::runtime_error when the Info cannot be read.
+    std::optional<std::chrono::nanoseconds> duration_of(const frame& f);
+
 private:
     // The value of the Cluster's first Timestamp child; nothing when it has none.
     std::optional<std::uint64_t> cluster_timestamp(const cluster_location& cluster);

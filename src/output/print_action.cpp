@@ -19,13 +19,17 @@ print_action::print_action(bool colors) {
 
 bool print_action::colors_enabled() { return output_shows_colors(); }
 
-std::string print_action::line(std::chrono::milliseconds time, std::string_view text,
-                               match_span span) const {
-    if (span.position > text.size() || span.length > text.size() - span.position) {
-        throw std::out_of_range("match span outside the subtitle text");
+std::string print_action::line(char separator, std::chrono::nanoseconds time,
+                               std::string_view text, const match_span* match) const {
+    std::size_t position = text.size();
+    std::size_t end = text.size();
+    if (match) {
+        if (match->position > text.size() || match->length > text.size() - match->position) {
+            throw std::out_of_range("match span outside the subtitle text");
+        }
+        position = static_cast<std::size_t>(match->position);
+        end = position + static_cast<std::size_t>(match->length);
     }
-    const auto position = static_cast<std::size_t>(span.position);
-    const auto end = position + static_cast<std::size_t>(span.length);
 
     std::string out;
     out.reserve(text.size() + (file_name_ ? file_name_->size() : 0) + 64);
@@ -33,18 +37,21 @@ std::string print_action::line(std::chrono::milliseconds time, std::string_view 
         out += name_color_;
         out += *file_name_;
         out += separator_color_;
-        out += ':';
+        out += separator;
     }
     out += time_color_;
-    append_time_text(out, time);
+    // duration_cast truncates toward zero, as the printed time must.
+    append_time_text(out, std::chrono::duration_cast<std::chrono::milliseconds>(time));
     out += separator_color_;
-    out += ':';
+    out += separator;
     out += reset_color_;
     out += text.substr(0, position);
-    out += match_color_;
-    out += text.substr(position, end - position);
-    out += reset_color_;
-    out += text.substr(end);
+    if (match) {
+        out += match_color_;
+        out += text.substr(position, end - position);
+        out += reset_color_;
+        out += text.substr(end);
+    }
     out += '\n';
     return out;
 }
@@ -52,9 +59,19 @@ std::string print_action::line(std::chrono::milliseconds time, std::string_view 
 void print_action::begin_file(const searched_file& file) { file_name_ = file.display_name; }
 
 void print_action::match(const subtitle_event& event) {
-    // duration_cast truncates toward zero, as the printed time must.
-    const auto time = std::chrono::duration_cast<std::chrono::milliseconds>(event.time);
-    write_output(line(time, event.text, event.span));
+    write_output(line(':', event.time, event.text, &event.span));
+}
+
+void print_action::context(const subtitle_event& event) {
+    write_output(line('-', event.time, event.text, nullptr));
+}
+
+void print_action::context_break() {
+    std::string out = separator_color_;
+    out += "--";
+    out += reset_color_;
+    out += '\n';
+    write_output(out);
 }
 
 }  // namespace cuesift

@@ -10,7 +10,9 @@
 namespace cuesift {
 
 // Writes one line per match on standard output: the file's display name when it has one, the
-// presentation time and the text with the matched bytes highlighted, coloured when asked.
+// presentation time and the text with the matched bytes highlighted, coloured when asked. A
+// subtitle shown around a match is written the same way with `-` for `:` and nothing highlighted,
+// and a line `--` stands for subtitles left out, as grep writes context.
 class print_action final : public action {
 public:
     explicit print_action(bool colors);
@@ -19,13 +21,16 @@ public:
     void begin_file(const searched_file& file) override;
     // Throws output_error when the write fails.
     void match(const subtitle_event& event) override;
+    void context(const subtitle_event& event) override;
+    void context_break() override;
 
     // Whether standard output takes escape sequences.
     static bool colors_enabled();
 
 private:
-    // The whole line for one match, line feed included.
-    std::string line(std::chrono::milliseconds time, std::string_view text, match_span span) const;
+    // The whole line for one subtitle, line feed included: the match highlighted when there is one.
+    std::string line(char separator, std::chrono::nanoseconds time, std::string_view text,
+                     const match_span* match) const;
 
     std::optional<std::string> file_name_;
     std::string name_color_;

@@ -1,5 +1,6 @@
 #include "search/search_file.hpp"
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -22,8 +23,8 @@
 namespace cuesift {
 namespace {
 
-// A track as the search uses it: how its text is extracted (null: not searched), what outputs
-// show of it, and how its stored frames are decoded.
+// A track as the search uses it: how its text is extracted (null: not searched, or not chosen),
+// what outputs show of it, and how its stored frames are decoded.
 struct searched_track {
     std::shared_ptr<subtitle_text_extractor> extractor;
     subtitle_track shown;
@@ -42,18 +43,34 @@ void add_decoding(searched_track& searched, const matroska::document_track& trac
 }
 
 // The document's tracks by number. A later entry with the same number replaces an earlier one.
-std::unordered_map<std::uint64_t, searched_track> track_table(matroska::document& document) {
+// A track not chosen gets no extractor, so its frames cost no more than a video track's.
+std::unordered_map<std::uint64_t, searched_track> track_table(matroska::document& document,
+                                                              const track_choice& chosen) {
     std::unordered_map<std::uint64_t, searched_track> table;
     for (const matroska::document_track& track : document.tracks()) {
-        searched_track searched{make_subtitle_text_extractor(track.codec_id),
+        searched_track searched{nullptr,
                                 subtitle_track{track.number, track.codec_id, track.name,
                                                track.language, track.language_bcp47},
                                 {},
                                 track.uid};
+        if (chosen.chooses(searched.shown)) {
+            searched.extractor = make_subtitle_text_extractor(track.codec_id);
+        }
         add_decoding(searched, track);
         table.insert_or_assign(track.number, std::move(searched));
     }
     return table;
+}
+
+// The event's presentation time, and its end when the block has a BlockDuration.
+void set_times(subtitle_event& event, matroska::frame_clock& clock, const matroska::frame& frame) {
+    event.time = clock.time_of(frame);
+    if (const auto duration = clock.duration_of(frame)) {
+        // Unsigned arithmetic wraps on overflow where signed arithmetic would be undefined.
+        event.end_time = std::chrono::nanoseconds(static_cast<std::int64_t>(
+            static_cast<std::uint64_t>(event.time.count()) +
+            static_cast<std::uint64_t>(duration->count())));
+    }
 }
 
 // The tracks whose frames are searched: those with an extractor.
@@ -94,29 +111,33 @@ std::unique_ptr<matroska::frame_source> frame_source_for(
 }
 
 void search_file(const std::filesystem::path& path, const matcher& run_matcher,
-                 action& file_action, file_outcome& outcome, index_use index) {
+                 action& file_action, file_outcome& outcome, index_use index,
+                 const track_choice& tracks) {
     // Outlives the search: everything the search reads points into it.
     const matroska::mapped_file file(path);
-    search_document(file.bytes(), run_matcher, file_action, outcome, index,
+    search_document(file.bytes(), run_matcher, file_action, outcome, index, tracks,
                     matroska::mapped_file_advice(file));
     file.check_unchanged();
 }
 
 void search_document(matroska::byte_span file, const matcher& run_matcher, action& file_action,
-                     file_outcome& outcome, index_use index) {
-    search_document(file, run_matcher, file_action, outcome, index, matroska::no_access_advice());
+                     file_outcome& outcome, index_use index, const track_choice& tracks) {
+    search_document(file, run_matcher, file_action, outcome, index, tracks,
+                    matroska::no_access_advice());
 }
 
 void search_document(matroska::byte_span file, const matcher& run_matcher, action& file_action,
-                     file_outcome& outcome, index_use index, const matroska::access_advice& advice) {
+                     file_outcome& outcome, index_use index, const track_choice& chosen,
+                     const matroska::access_advice& advice) {
     // Only the pages asked for, until the index is ruled out: the system's read-ahead around the
     // header would fetch megabytes of video, and so would the same around each subtitle.
     if (index == index_use::when_complete) advice.read_sparsely();
     matroska::document document(file);
-    const auto tracks = track_table(document);
+    const auto tracks = track_table(document, chosen);
     matroska::frame_clock clock(document);
     matroska::frame_decoder decoder;
     const bool needs_time = file_action.needs_time();
+    const bool needs_context = file_action.needs_context();
 
     const std::unique_ptr<matroska::frame_source> source =
         frame_source_for(document, tracks_with_extractor(tracks), index, advice);
@@ -137,11 +158,16 @@ void search_document(matroska::byte_span file, const matcher& run_matcher, actio
 
         const std::string text =
             track.extractor->extract(decoder.decode(track.decoding, frame.payload));
-        if (const match_result result = run_matcher.match(text)) {
-            subtitle_event event{&track.shown, frame.lace_index, text, *result};
-            if (needs_time) event.time = clock.time_of(frame);
-            file_action.match(event);
+        const match_result result = run_matcher.match(text);
+        if (!result && !needs_context) continue;
+        subtitle_event event{&track.shown, frame.lace_index, text, result.value_or(match_span{})};
+        if (needs_time) set_times(event, clock, frame);
+        if (!result) {
+            file_action.context(event);
+            continue;
         }
+        file_action.match(event);
+        if (file_action.file_done()) return;
     }
 }
 

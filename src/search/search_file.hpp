@@ -9,6 +9,7 @@
 #include "search/action.hpp"
 #include "search/index_use.hpp"
 #include "search/matcher.hpp"
+#include "search/track_choice.hpp"
 
 namespace matroska {
 class document;
@@ -18,22 +19,25 @@ struct indexed_track;
 
 namespace cuesift {
 
-// Searches every subtitle frame of one Matroska or WebM file, handing each match to `file_action`.
-// Reports nothing itself: a failure leaves as an exception, after the matches found so far, and
-// damage passed over is described in `outcome.warning`, also when a failure follows; so does a
-// file that shrank during the search, once the walk is done.
+// Searches every subtitle frame of the chosen tracks of one Matroska or WebM file, handing each
+// match to `file_action` (and, when it asks, every other subtitle as context) until the action has
+// what it wants of the file. Reports nothing itself: a failure leaves as an exception, after the
+// matches found so far, and damage passed over is described in `outcome.warning`, also when a
+// failure follows; so does a file that shrank during the search, once the walk is done.
 void search_file(const std::filesystem::path& path, const matcher& run_matcher,
                  action& file_action, file_outcome& outcome,
-                 index_use index = index_use::when_complete);
+                 index_use index = index_use::when_complete,
+                 const track_choice& tracks = track_choice());
 
 // The same search over the bytes of a whole file already in memory.
 void search_document(matroska::byte_span file, const matcher& run_matcher, action& file_action,
-                     file_outcome& outcome, index_use index = index_use::when_complete);
+                     file_outcome& outcome, index_use index = index_use::when_complete,
+                     const track_choice& tracks = track_choice());
 
 // The same search, telling the system through `advice` how the file's bytes will be read: sparsely
 // while the index may serve, in order once the walk is chosen.
 void search_document(matroska::byte_span file, const matcher& run_matcher, action& file_action,
-                     file_outcome& outcome, index_use index,
+                     file_outcome& outcome, index_use index, const track_choice& tracks,
                      const matroska::access_advice& advice);
 
 // Where a file's frames come from: only the blocks its Cues lead to, when allowed, when some track

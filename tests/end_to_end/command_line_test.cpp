@@ -47,7 +47,17 @@ TEST(command_line_help, lists_every_argument_with_its_text_in_declared_order) {
         "In recursive mode, specifies filenames that will be included. You may use * as a wildcard "
         "and | to separate multiple options.",
         "--no-index",
-        "Read every block of each file, not only the subtitle blocks its index (Cues) points to."};
+        "Read every block of each file, not only the subtitle blocks its index (Cues) points to.",
+        // The output options, each with an example.
+        "--json", "Example: cuesift --json hello a.mkv",
+        "--track NUMBER", "Example: --track 3 --track 4",
+        "--language LANG", "Example: --language en --language pt-BR",
+        "-A,--after-context NUM", "Example: -A 2",
+        "-B,--before-context NUM", "Example: -B 2",
+        "-C,--context NUM", "Example: -C 1",
+        "-l,--files-with-matches", "Example: cuesift -l -r hello videos/",
+        "--full-path", "Example: cuesift -r --full-path hello videos/",
+        "--color WHEN", "{auto,always,never}=auto", "Example: --color=always"};
     const std::string& help = help_text();
     std::size_t from = help.find("Positionals:");  // past the description and usage line
     ASSERT_NE(help.find(in_order[0]), std::string::npos);

@@ -12,7 +12,6 @@
 
 #include "support/matroska_builder.hpp"
 #include "support/platform.hpp"
-#include "support/run_on_terminal.hpp"
 #include "support/run_program.hpp"
 #include "support/temporary_folder.hpp"
 #include "support/zlib_stream.hpp"
@@ -388,8 +387,8 @@ TEST_F(golden, walk_failure_is_reported_and_the_run_goes_on) {
 
 TEST_F(golden, terminal_gets_colours) {
     if (on_windows) GTEST_SKIP() << "the console is checked by scripts/test_windows.sh";
-    const program_result named = run_on_terminal(binary,
-        {"-i", "HELLO", "samples/episode01.mkv", "samples/trailer.webm"}, folder_->path());
+    const program_result named = run_on_terminal(
+        binary, {"-i", "HELLO", "samples/episode01.mkv", "samples/trailer.webm"}, folder_->path());
     EXPECT_EQ(named.standard_output,
               "\x1b[35mepisode01.mkv\x1b[34m:\x1b[32m00:00:01.000\x1b[34m:\x1b[0m"
               "\x1b[31mHello\x1b[0m? Is anyone up here?\n"
@@ -409,17 +408,20 @@ TEST_F(golden, terminal_gets_colours) {
               "\x1b[32m100:00:00.000\x1b[34m:\x1b[0m\x1b[31m\x1b[0mHour one hundred.\n");
 
     // Totals are never coloured.
-    EXPECT_EQ(run_on_terminal(binary, {"-c", "hello", "long_times.mkv"}, folder_->path()).standard_output,
-              "Found 2 matches.\n");
+    EXPECT_EQ(
+        run_on_terminal(binary, {"-c", "hello", "long_times.mkv"}, folder_->path()).standard_output,
+        "Found 2 matches.\n");
 }
 
 // On a terminal each line leaves at once, so an error line stands before the failed file's
 // total, and both streams keep the order of the search.
 TEST_F(golden, terminal_sees_error_lines_in_search_order) {
     if (on_windows) GTEST_SKIP() << "the console is checked by scripts/test_windows.sh";
-    const program_result result = run_on_terminal(binary,
-        {"-c", "hello", "long_times.mkv", "samples/README.md", "missing.mkv", "long_times.mkv"},
-        folder_->path());
+    const program_result result =
+        run_on_terminal(binary,
+                        {"-c", "hello", "long_times.mkv", "samples/README.md", "missing.mkv",
+                         "long_times.mkv"},
+                        folder_->path());
     EXPECT_EQ(result.standard_output,
               "Found 2 matches.\n"
               "\"samples/README.md\" - error: Not a matroska file!\n"

@@ -36,14 +36,19 @@ struct exact_frame {
     int lace_index;
     bool invisible;
     bool discardable;
+    const std::uint8_t* block_group;  // where the BlockDuration is read
+    std::uint64_t block_group_size;
     friend bool operator==(const exact_frame&, const exact_frame&) = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const exact_frame& f) {
-    return out << "{track " << f.track_number << " timecode " << f.timecode << " lace "
-               << f.lace_index << " payload " << static_cast<const void*>(f.payload) << "+"
-               << f.payload_size << " cluster " << static_cast<const void*>(f.cluster) << "+"
-               << f.cluster_size << "}";
+    out << "{track " << f.track_number << " timecode " << f.timecode << " lace " << f.lace_index
+        << " payload " << static_cast<const void*>(f.payload) << "+" << f.payload_size << " cluster "
+        << static_cast<const void*>(f.cluster) << "+" << f.cluster_size;
+    if (f.block_group_size > 0) {
+        out << " group " << static_cast<const void*>(f.block_group) << "+" << f.block_group_size;
+    }
+    return out << "}";
 }
 
 std::vector<exact_frame> frames_of(frame_source& source, const std::vector<std::uint64_t>& tracks) {
@@ -53,7 +58,8 @@ std::vector<exact_frame> frames_of(frame_source& source, const std::vector<std::
         if (std::find(tracks.begin(), tracks.end(), f.track_number) == tracks.end()) continue;
         frames.push_back({f.payload.data(), f.payload.size(), f.cluster.data.data(),
                           f.cluster.data.size(), f.cluster.open_ended, f.track_number, f.timecode,
-                          f.lace_index, f.invisible, f.discardable});
+                          f.lace_index, f.invisible, f.discardable, f.block_group.data(),
+                          f.block_group.size()});
     }
     return frames;
 }
@@ -102,6 +108,9 @@ TEST(block_index, index_gives_the_walks_frames_of_the_indexed_tracks) {
              for (built_cluster& cluster : file.clusters) {
                  for (built_block& block : cluster.blocks) block.in_block_group = true;
              }
+             // Durations stored before the Block, and none at all, are the walk's too.
+             file.clusters[1].blocks[1].duration_first = true;
+             file.clusters[2].blocks[2].duration.reset();
          }},
     };
     for (const auto& [name, change] : variants) {

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "matroska/document.hpp"
@@ -240,6 +242,35 @@ TEST(frame_timestamp, cluster_timestamp_need_not_come_first) {
                                element_of(cluster_id, element_of(void_id), simple_block(1, 0, 0, text("x")),
                                           uint_element(timestamp_id, 7), uint_element(timestamp_id, 8)));
     EXPECT_EQ(first_timestamp(file).count(), 7000000);
+}
+
+// BlockDuration belongs to a BlockGroup's frames only, wherever it stands in the group, and never
+// carries over to the blocks after it; it counts TimestampScale ticks.
+TEST(frame_timestamp, duration_is_the_block_groups_block_duration_times_scale) {
+    const auto group = [](const bytes& children) { return element_of(block_group_id, children); };
+    const auto block = [](std::int16_t timecode, std::uint8_t flags, const bytes& rest) {
+        return element_of(block_id, cat(raw({0x81, 0, timecode, flags}), rest));
+    };
+    const bytes file = file_of(
+        segment_info(3), tracks,
+        cluster(0, cat(block_group(1, 1, 0, text("a")),  // BlockDuration 100 after the Block
+                       simple_block(1, 2, 0, text("b")),
+                       group(cat(uint_element(block_duration_id, 7), block(3, 0, text("c")))),
+                       group(block(4, 0, text("d"))),
+                       group(cat(block(5, 0x04, cat(raw({0x01}), text("efgh"))),
+                                 uint_element(block_duration_id, 0))))));
+    document opened(span_of(file));
+    frame_clock clock(opened);
+    segment_walk frames(opened.segment_data());
+    std::vector<std::pair<std::string, std::optional<std::chrono::nanoseconds>>> seen;
+    for (frame each; frames.next(each);) {
+        seen.emplace_back(std::string(each.payload.chars()), clock.duration_of(each));
+    }
+    using std::chrono::nanoseconds;
+    const std::vector<std::pair<std::string, std::optional<nanoseconds>>> expected = {
+        {"a", nanoseconds(300)}, {"b", std::nullopt}, {"c", nanoseconds(21)},
+        {"d", std::nullopt},     {"ef", nanoseconds(0)}, {"gh", nanoseconds(0)}};
+    EXPECT_EQ(seen, expected);
 }
 
 TEST(frame_timestamp, failures) {

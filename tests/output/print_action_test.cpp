@@ -86,6 +86,37 @@ TEST(print_action, takes_each_files_name_at_its_start) {
     EXPECT_EQ(printed(action, std::nullopt, nanoseconds(0), "x", {0, 1}), "00:00:00.000:x\n");
 }
 
+// Context lines read like grep's: `-` for both separators, nothing highlighted; `--` between
+// groups, in the separator colour.
+TEST(print_action, writes_context_lines_and_breaks) {
+    const subtitle_track track{3, "S_TEXT/UTF8", "", std::nullopt, std::nullopt};
+    struct {
+        const char* name;
+        std::optional<std::string> file_name;
+        bool colors;
+        std::int64_t time;
+        std::string lines;
+    } const cases[] = {
+        {"name_and_colours", "ep01.mkv", true, 83'456'000'000,
+         "\x1b[35mep01.mkv\x1b[34m-\x1b[32m00:01:23.456\x1b[34m-\x1b[0mHello world\n"
+         "\x1b[34m--\x1b[0m\n"},
+        {"colours_without_name", std::nullopt, true, 83'456'000'000,
+         "\x1b[32m00:01:23.456\x1b[34m-\x1b[0mHello world\n\x1b[34m--\x1b[0m\n"},
+        {"name_without_colours", "ep01.mkv", false, 83'456'000'000,
+         "ep01.mkv-00:01:23.456-Hello world\n--\n"},
+        {"negative_time", std::nullopt, false, -7'000'000, "-00:00:00.007-Hello world\n--\n"},
+    };
+    for (const auto& c : cases) {
+        print_action action(c.colors);
+        const std::string written = testing::capture_output([&] {
+            action.begin_file(searched_file{"dir/file.mkv", c.file_name});
+            action.context(subtitle_event{&track, 0, "Hello world", {}, nanoseconds(c.time)});
+            action.context_break();
+        });
+        EXPECT_EQ(written, c.lines) << c.name;
+    }
+}
+
 // A span that does not lie inside the text fails that file's search instead of reading past it.
 TEST(print_action, rejects_a_span_outside_the_text) {
     print_action action(true);

@@ -1,6 +1,6 @@
-// The index path against the full walk: the same search events, times included, on every real
-// file and on generated files that break the index one piece at a time; and the choice between
-// the two, made per file.
+// The index path against the full walk: the same search events, start and end times included, on
+// every real file and on generated files that break the index one piece at a time, with every
+// track searched and with a choice of tracks; and the choice between the two, made per file.
 
 #include <gtest/gtest.h>
 
@@ -39,12 +39,15 @@ struct seen_event {
     int lace_index;
     std::string text;
     std::int64_t nanoseconds;
+    std::optional<std::int64_t> end_nanoseconds = std::nullopt;
     friend bool operator==(const seen_event&, const seen_event&) = default;
 };
 
 std::ostream& operator<<(std::ostream& out, const seen_event& e) {
-    return out << "{track " << e.track << " lace " << e.lace_index << " \"" << e.text << "\" at "
-               << e.nanoseconds << " ns}";
+    out << "{track " << e.track << " lace " << e.lace_index << " \"" << e.text << "\" at "
+        << e.nanoseconds << " ns";
+    if (e.end_nanoseconds) out << " to " << *e.end_nanoseconds << " ns";
+    return out << "}";
 }
 
 struct search_outcome {
@@ -63,8 +66,10 @@ public:
     recording_action(search_outcome& outcome, bool with_time) : outcome_(outcome), with_time_(with_time) {}
     bool needs_time() const override { return with_time_; }
     void match(const subtitle_event& event) override {
+        std::optional<std::int64_t> end;
+        if (event.end_time) end = event.end_time->count();
         outcome_.events.push_back({event.track->number, event.lace_index, std::string(event.text),
-                                   event.time.count()});
+                                   event.time.count(), end});
     }
 
 private:
@@ -96,20 +101,26 @@ search_outcome expect_same_outcome(const search_call& search) {
     return outcome_of(search, index_use::when_complete, true);
 }
 
-// The tracks the search reads, as the per-file search picks them: those with an extractor.
-std::vector<matroska::indexed_track> searched_tracks(matroska::document& document) {
-    std::vector<matroska::indexed_track> tracks;
+// The tracks the search reads, as the per-file search picks them: those chosen with an extractor.
+std::vector<matroska::indexed_track> searched_tracks(matroska::document& document,
+                                                     const track_choice& tracks) {
+    std::vector<matroska::indexed_track> searched;
     for (const matroska::document_track& track : document.tracks()) {
-        if (make_subtitle_text_extractor(track.codec_id)) tracks.push_back({track.number, track.uid});
+        const subtitle_track shown{track.number, track.codec_id, track.name, track.language,
+                                   track.language_bcp47};
+        if (tracks.chooses(shown) && make_subtitle_text_extractor(track.codec_id)) {
+            searched.push_back({track.number, track.uid});
+        }
     }
-    return tracks;
+    return searched;
 }
 
 enum class chosen { index, walk };
 
-chosen choice_for(matroska::byte_span file, index_use index = index_use::when_complete) {
+chosen choice_for(matroska::byte_span file, index_use index = index_use::when_complete,
+                  const track_choice& tracks = track_choice()) {
     matroska::document document(file);
-    const auto source = frame_source_for(document, searched_tracks(document), index,
+    const auto source = frame_source_for(document, searched_tracks(document, tracks), index,
                                          matroska::no_access_advice());
     if (dynamic_cast<const matroska::index_walk*>(source.get())) return chosen::index;
     EXPECT_NE(dynamic_cast<const matroska::segment_walk*>(source.get()), nullptr);
@@ -126,6 +137,7 @@ struct generated_case {
     const char* name;
     std::function<void(indexed_file&)> change;
     chosen expected;
+    std::vector<std::uint64_t> tracks = {};  // the tracks chosen; none named: every track
 };
 
 void PrintTo(const generated_case& c, std::ostream* out) { *out << c.name; }
@@ -164,6 +176,31 @@ const generated_case generated_cases[] = {
          }
      },
      chosen::index},
+    {"cue_at_a_block_after_the_duration_in_its_group",
+     [](indexed_file& file) {
+         built_block& block = file.clusters[1].blocks[1];
+         block.duration_first = true;
+         block.duration = 1234;
+         file.cues[cue_of(file, 2, 1, 1)].at_inner_block = true;
+     },
+     chosen::index},
+    {"block_groups_without_duration",
+     [](indexed_file& file) {
+         file.clusters[0].blocks[1].duration.reset();
+         file.clusters[2].blocks[2].duration.reset();
+         file.cues[cue_of(file, 4, 2, 2)].at_inner_block = true;
+     },
+     chosen::index},
+    {"cue_inside_a_block_of_a_group",
+     [](indexed_file& file) {
+         // A cue at the frame's bytes, where a Block happens to be spelled: not one the walk reads.
+         built_block& block = file.clusters[1].blocks[1];
+         block.frames = {std::string("\xA1\x85\x82\x00\x00\x00x", 7)};
+         built_cue& cue = file.cues[cue_of(file, 2, 1, 1)];
+         cue.at_inner_block = true;
+         cue.skew = 2 + 4;  // past the Block's id, size and header
+     },
+     chosen::walk},
     {"block_group_and_its_block_both_cued",
      [](indexed_file& file) {
          built_cue inner = file.cues[cue_of(file, 2, 1, 1)];
@@ -234,6 +271,18 @@ const generated_case generated_cases[] = {
     {"no_info", [](indexed_file& file) { file.with_info = false; }, chosen::walk},
     {"seek_head_without_cues", [](indexed_file& file) { file.seek_cues = false; }, chosen::walk},
     {"seek_head_without_tags", [](indexed_file& file) { file.seek_tags = false; }, chosen::walk},
+    // A choice of tracks: only the chosen tracks' cues and tags must prove them.
+    {"one_track_chosen", [](indexed_file&) {}, chosen::index, {3}},
+    {"chosen_track_proven_where_another_is_not",
+     [](indexed_file& file) { tag_of(file, 2).number_of_frames = "4"; }, chosen::index, {3, 4}},
+    {"chosen_track_not_proven",
+     [](indexed_file& file) { tag_of(file, 2).number_of_frames = "4"; }, chosen::walk, {2, 3}},
+    {"chosen_track_cued_at_inner_blocks",
+     [](indexed_file& file) {
+         for (built_cue& cue : file.cues) cue.at_inner_block = cue.track == 3;
+     },
+     chosen::index, {3}},
+    {"no_subtitle_track_chosen", [](indexed_file&) {}, chosen::index, {1}},
 };
 
 class generated_files : public ::testing::TestWithParam<generated_case> {};
@@ -243,18 +292,24 @@ TEST_P(generated_files, choose_their_path_and_search_alike_on_both) {
     GetParam().change(file);
     const bytes data = build(file);
     const matroska::byte_span span = ebml_writer::span_of(data);
+    const track_choice tracks(GetParam().tracks, {});
 
-    EXPECT_EQ(choice_for(span), GetParam().expected);
-    EXPECT_EQ(choice_for(span, index_use::never), chosen::walk);
+    EXPECT_EQ(choice_for(span, index_use::when_complete, tracks), GetParam().expected);
+    EXPECT_EQ(choice_for(span, index_use::never, tracks), chosen::walk);
     const search_outcome outcome = expect_same_outcome([&](action& recorder, index_use index) {
         file_outcome ignored;
-        search_document(span, every_text(), recorder, ignored, index);
+        search_document(span, every_text(), recorder, ignored, index, tracks);
     });
-    // Every subtitle frame was searched, and no video frame.
+    // Every subtitle frame of the chosen tracks was searched, and no video frame.
+    const auto searched = [&](std::uint8_t track) {
+        const auto& numbers = GetParam().tracks;
+        return track != 1 && (numbers.empty() || std::find(numbers.begin(), numbers.end(), track) !=
+                                                     numbers.end());
+    };
     std::size_t subtitle_frames = 0;
     for (const built_cluster& cluster : file.clusters) {
         for (const built_block& block : cluster.blocks) {
-            if (block.track != 1) subtitle_frames += block.frames.size();
+            if (searched(block.track)) subtitle_frames += block.frames.size();
         }
     }
     if (!outcome.error) {
@@ -290,7 +345,8 @@ TEST(index_path_advice, sparse_until_the_walk_is_chosen) {
         recording_action recorder(outcome, true);
         const matroska::test::recorded_advice advice;
         file_outcome ignored;
-        search_document(ebml_writer::span_of(data), every_text(), recorder, ignored, c.index, advice);
+        search_document(ebml_writer::span_of(data), every_text(), recorder, ignored, c.index,
+                        track_choice(), advice);
         EXPECT_EQ(advice.kinds(), c.kinds) << c.name;
         EXPECT_EQ(outcome.events.size(), 8u) << c.name;  // every subtitle of the file
     }
@@ -330,6 +386,39 @@ TEST(index_path_real_files, search_alike_on_both_paths) {
     // The mkvmerge fixture, and files that other projects made with mkvmerge, found their
     // subtitles through the index.
     EXPECT_GE(indexed_subtitles, fs::is_directory(CUESIFT_WILD) ? 7 : 1);
+}
+
+// One track chosen at a time, so that files whose every track is searched take the index too.
+TEST(index_path_real_files, search_alike_on_both_paths_with_one_track_chosen) {
+    int indexed_choices = 0;
+    for (const fs::path& path : real_files()) {
+        SCOPED_TRACE(path.filename().string());
+        std::vector<std::uint64_t> numbers;
+        try {
+            const matroska::mapped_file file(path);
+            matroska::document document(file.bytes());
+            for (const matroska::document_track& track : document.tracks()) {
+                numbers.push_back(track.number);
+            }
+        } catch (const std::exception&) {
+            continue;  // no tracks to choose from
+        }
+        for (const std::uint64_t number : numbers) {
+            SCOPED_TRACE("track " + std::to_string(number));
+            const track_choice tracks({number}, {});
+            const search_outcome outcome = expect_same_outcome([&](action& recorder, index_use index) {
+                file_outcome ignored;
+                search_file(path, every_text(), recorder, ignored, index, tracks);
+            });
+            if (outcome.error || outcome.events.empty()) continue;
+            const matroska::mapped_file file(path);
+            if (choice_for(file.bytes(), index_use::when_complete, tracks) == chosen::index) {
+                ++indexed_choices;
+            }
+        }
+    }
+    // The three subtitle tracks of the mkvmerge fixture, and those of files from other projects.
+    EXPECT_GE(indexed_choices, fs::is_directory(CUESIFT_WILD) ? 17 : 3);
 }
 
 // mkvmerge's defaults give the index; statistics turned off, or ffmpeg's cues for video only,
@@ -379,9 +468,11 @@ TEST(index_path_real_files, indexed_fixture_finds_every_subtitle) {
         index_use::when_complete, true);
     EXPECT_FALSE(outcome.error);
     ASSERT_EQ(outcome.events.size(), 12u + 3u + 2u);
-    EXPECT_EQ(outcome.events.front(), (seen_event{3, 0, "Hello, is the lamp lit?", 200'000'000}));
+    // mkvmerge stores text in BlockGroups with a BlockDuration, which gives the end.
+    EXPECT_EQ(outcome.events.front(),
+              (seen_event{3, 0, "Hello, is the lamp lit?", 200'000'000, 900'000'000}));
     EXPECT_EQ(outcome.events.back(),
-              (seen_event{3, 0, "One more hello before the end.", 11'000'000'000}));
+              (seen_event{3, 0, "One more hello before the end.", 11'000'000'000, 11'800'000'000}));
 }
 
 }  // namespace

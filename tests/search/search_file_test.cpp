@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <system_error>
@@ -140,6 +141,102 @@ TEST(search_file, block_naming_no_track_ends_the_search_after_earlier_matches) {
         EXPECT_STREQ(error.what(), "Tried to construct frame with invalid track");
     }
     EXPECT_EQ(run.action.seen, (std::vector<seen_match>{{1, 1'000, "hello one", 0, 5}}));
+}
+
+// Writes down every event as "match" or "context", its track, time in ms and text; it may ask for
+// the subtitles that do not match, and end each file after a number of matches.
+class event_log final : public action {
+public:
+    event_log(bool wants_context, std::optional<int> stop_after = std::nullopt)
+        : wants_context_(wants_context), stop_after_(stop_after) {}
+    bool needs_time() const override { return true; }
+    bool needs_context() const override { return wants_context_; }
+    void match(const subtitle_event& event) override {
+        ++matches_;
+        write("match", event);
+    }
+    void context(const subtitle_event& event) override { write("context", event); }
+    bool file_done() const override { return stop_after_ && matches_ >= *stop_after_; }
+
+    std::vector<std::string> lines;
+    std::vector<std::optional<std::int64_t>> end_times;  // in ms
+
+private:
+    void write(const char* kind, const subtitle_event& event) {
+        const auto ms = [](std::chrono::nanoseconds time) {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(time).count();
+        };
+        lines.push_back(std::string(kind) + " " + std::to_string(event.track->number) + " " +
+                        std::to_string(ms(event.time)) + " " + std::string(event.text));
+        end_times.push_back(event.end_time ? std::optional(ms(*event.end_time)) : std::nullopt);
+    }
+    bool wants_context_;
+    std::optional<int> stop_after_;
+    int matches_ = 0;
+};
+
+// Searches the bytes of a whole file; what it tells of damage is not looked at here.
+void search_bytes(const ebml_writer::bytes& file, const matcher& run_matcher, action& file_action,
+                  const track_choice& tracks = track_choice()) {
+    file_outcome outcome;
+    search_document(ebml_writer::span_of(file), run_matcher, file_action, outcome,
+                    index_use::when_complete, tracks);
+}
+
+const ebml_writer::bytes two_tracks = small_matroska(
+    {{1, "S_TEXT/UTF8"}, {2, "S_TEXT/UTF8"}, {3, "V_VP8"}}, 1'000,
+    {{1, 0, "one"}, {3, 5, "video hello"}, {2, 10, "hello two"}, {1, 20, "three"},
+     {2, 30, "hello four"}, {1, 40, "five"}});
+
+TEST(search_file, subtitles_that_do_not_match_reach_only_actions_that_ask_for_them) {
+    substring_matcher matcher("hello");
+    event_log matches_only(false);
+    search_bytes(two_tracks, matcher, matches_only);
+    EXPECT_EQ(matches_only.lines,
+              (std::vector<std::string>{"match 2 1010 hello two", "match 2 1030 hello four"}));
+
+    event_log everything(true);
+    search_bytes(two_tracks, matcher, everything);
+    EXPECT_EQ(everything.lines,
+              (std::vector<std::string>{"context 1 1000 one", "match 2 1010 hello two",
+                                        "context 1 1020 three", "match 2 1030 hello four",
+                                        "context 1 1040 five"}));
+    // SimpleBlocks carry no duration.
+    EXPECT_EQ(everything.end_times, std::vector<std::optional<std::int64_t>>(5));
+}
+
+TEST(search_file, action_that_has_all_it_wants_ends_the_file) {
+    substring_matcher matcher("hello");
+    event_log first_match(false, 1);
+    search_bytes(two_tracks, matcher, first_match);
+    EXPECT_EQ(first_match.lines, (std::vector<std::string>{"match 2 1010 hello two"}));
+    EXPECT_EQ(matcher.asked, (std::vector<std::string>{"one", "hello two"}));
+}
+
+// A track not chosen costs what a video track costs: its frames are never extracted.
+TEST(search_file, tracks_not_chosen_never_reach_the_matcher) {
+    substring_matcher matcher("");
+    event_log log(false);
+    search_bytes(two_tracks, matcher, log, track_choice({2}, {}));
+    EXPECT_EQ(matcher.asked, (std::vector<std::string>{"hello two", "hello four"}));
+
+    substring_matcher by_language("");
+    event_log french(false);
+    search_bytes(two_tracks, by_language, french, track_choice({}, {"fr"}));
+    EXPECT_TRUE(by_language.asked.empty());  // tracks without Language are English
+}
+
+// The end of a subtitle is its start plus BlockDuration x TimestampScale.
+TEST(search_file, block_duration_gives_the_end_time) {
+    substring_matcher matcher("ello");
+    event_log log(false);
+    file_outcome outcome;
+    search_file(test_data / "mkvmerge_all_text.mkv", matcher, log, outcome);
+    ASSERT_EQ(log.end_times.size(), 4u);
+    EXPECT_EQ(log.lines[0], "match 3 500 Hello there!");
+    EXPECT_EQ(log.end_times[0], 1'400);
+    EXPECT_EQ(log.lines[3], "match 3 3723004 Well, hello again, an hour later.");
+    EXPECT_EQ(log.end_times[3], 3'724'000);
 }
 
 // A file of the given TrackEntries and one Cluster at 0 ms holding the given SimpleBlocks.

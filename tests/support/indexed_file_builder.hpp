@@ -30,6 +30,8 @@ struct built_block {
     std::int16_t timecode = 0;
     std::vector<std::string> frames;  // more than one: Xiph lacing
     bool in_block_group = false;      // a BlockGroup with a BlockDuration, as mkvmerge stores text
+    std::optional<std::uint64_t> duration = 500;  // the group's BlockDuration, when it has one
+    bool duration_first = false;                  // the BlockDuration stored before the Block
 };
 
 struct built_cluster {
@@ -151,8 +153,14 @@ inline bytes block_data(const built_block& block) {
     return data;
 }
 
+inline bytes block_duration(const built_block& block) {
+    return block.duration ? uint_element(block_duration_id, *block.duration) : bytes{};
+}
+
 inline bytes block_group_data(const built_block& block) {
-    return cat(element_of(block_id, block_data(block)), uint_element(block_duration_id, 500));
+    const bytes inner = element_of(block_id, block_data(block));
+    return block.duration_first ? cat(block_duration(block), inner)
+                                : cat(inner, block_duration(block));
 }
 
 inline bytes block_bytes(const built_block& block) {
@@ -160,9 +168,11 @@ inline bytes block_bytes(const built_block& block) {
     return element_of(simple_block_id, block_data(block));
 }
 
-// Where the Block inside a BlockGroup starts: after the group's id and size.
+// Where the Block inside a BlockGroup starts: after the group's id and size, and its duration when
+// that comes first.
 inline std::uint64_t inner_block_offset(const built_block& block) {
-    return id_bytes(block_group_id).size() + minimal_width(block_group_data(block).size());
+    return id_bytes(block_group_id).size() + minimal_width(block_group_data(block).size()) +
+           (block.duration_first ? block_duration(block).size() : 0);
 }
 
 // A Cluster's data: its Timestamp, then its blocks, each block's offset from the data's start

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <system_error>
 #include <thread>
@@ -108,6 +109,11 @@ program_result run_program(const std::filesystem::path& program,
     ::CloseHandle(process.hProcess);
     result.exit_status = static_cast<int>(status);
     return result;
+}
+
+program_result run_on_terminal(const std::filesystem::path&, const std::vector<std::string>&,
+                               const std::filesystem::path&) {
+    throw std::logic_error("no pseudo-terminal on Windows: scripts/test_windows.sh checks the console");
 }
 
 }  // namespace cuesift::testing

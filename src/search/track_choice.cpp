@@ -1,0 +1,30 @@
+#include "search/track_choice.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "text/language_tag.hpp"
+
+namespace cuesift {
+
+track_choice::track_choice(std::vector<std::uint64_t> numbers,
+                           const std::vector<std::string>& languages)
+    : numbers_(std::move(numbers)) {
+    for (const std::string& language : languages) {
+        languages_.push_back(canonical_language_tag(language));
+    }
+}
+
+bool track_choice::chooses(const subtitle_track& track) const {
+    if (!numbers_.empty() &&
+        std::find(numbers_.begin(), numbers_.end(), track.number) == numbers_.end()) {
+        return false;
+    }
+    if (languages_.empty()) return true;
+    const std::string language = canonical_language_tag(track_language(track));
+    return std::any_of(languages_.begin(), languages_.end(), [&](const std::string& range) {
+        return language_range_chooses(range, language);
+    });
+}
+
+}  // namespace cuesift
