@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "matroska/block.hpp"
+#include "matroska/cluster_children.hpp"
 #include "matroska/document_records.hpp"
 #include "matroska/statistics_tags.hpp"
 
@@ -108,16 +109,15 @@ public:
             // The Cluster is of known size and readable: locate_block found the target in it.
             byte_span at_cluster = segment_data_.drop(target.cluster_position);
             cluster_data_ = read_element(at_cluster)->data;
+            children_ = cluster_children(cluster_location{cluster_data_, false});
             cluster_position_ = target.cluster_position;
             next_child_ = 0;
         }
         if (target.relative_position < next_child_) return std::nullopt;
-        for (;;) {
-            byte_span rest = cluster_data_.drop(next_child_);
-            const auto child = read_element(rest);
-            if (!child || is_top_level_id(child->id)) return std::nullopt;
+        for (element child;;) {
             const std::uint64_t child_position = next_child_;
-            next_child_ = cluster_data_.size() - rest.size();
+            if (!children_.next(child)) return std::nullopt;
+            next_child_ = cluster_data_.size() - children_.rest().size();
             if (target.relative_position < next_child_) return child_position;
         }
     }
@@ -126,6 +126,7 @@ private:
     byte_span segment_data_;
     std::uint64_t cluster_position_ = UINT64_MAX;
     byte_span cluster_data_;
+    cluster_children children_;
     std::uint64_t next_child_ = 0;  // the relative position of the next child to read
 };
 
@@ -196,7 +197,8 @@ std::optional<located_block> locate_block(byte_span segment_data, const cue_targ
     if (target.relative_position >= cluster.data.size()) return std::nullopt;
     const byte_span at_block = cluster.data.drop(target.relative_position);
     byte_span rest = at_block;
-    const auto child = read_element(rest);
+    // Read as the walk reads it, so that a block of unknown size ends where the walk ends it.
+    const auto child = read_cluster_child(rest);
     if (!child) return std::nullopt;
     const cluster_location location{cluster.data, false};
     const byte_span whole = at_block.first(at_block.size() - rest.size());
@@ -204,7 +206,7 @@ std::optional<located_block> locate_block(byte_span segment_data, const cue_targ
         case simple_block_id: return located_block{location, {child->data, true, {}}, whole};
         case block_id: return located_block{location, {child->data, false, {}}, whole, true};
         case block_group_id: {
-            const auto block = find_child(*child, block_id);
+            const auto block = block_of_group(*child);
             if (!block) return std::nullopt;
             return located_block{location, {block->data, false, child->data}, whole};
         }

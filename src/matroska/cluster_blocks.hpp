@@ -1,7 +1,8 @@
 #pragma once
 
 #include "matroska/byte_span.hpp"
-#include "matroska/element_ids.hpp"
+#include "matroska/cluster_children.hpp"
+#include "matroska/frame.hpp"
 
 namespace matroska {
 
@@ -12,28 +13,20 @@ struct stored_block {
     byte_span group;  // the data of the BlockGroup holding a Block; empty for a SimpleBlock
 };
 
-// The blocks of one Cluster, in stored order. A top-level element met among its children ends
-// it: that is how a Cluster of unknown size (whose data runs to the end of the Segment) ends, and
-// how one whose size field was damaged gives back the Clusters it swallowed.
+// The blocks of one Cluster, in stored order, as far as the Cluster reaches (see cluster_children).
 class cluster_blocks {
 public:
     cluster_blocks() noexcept = default;
-    explicit cluster_blocks(byte_span cluster_data) noexcept : rest_(cluster_data) {}
+    explicit cluster_blocks(const cluster_location& cluster) noexcept : children_(cluster) {}
 
-    // The next block; false at the Cluster's end. A child whose header cannot be read ends the
-    // Cluster: the rest of it is lost.
+    // The next block; false at the Cluster's end.
     bool next(stored_block& out) noexcept;
 
-    // Where the Cluster stopped early: the top-level element that ended it, and what follows;
-    // empty when it ran to its end.
-    byte_span following() const noexcept { return following_; }
+    // Where the Cluster stopped early, and what follows; empty when it ran to its end.
+    byte_span following() const noexcept { return children_.following(); }
 
 private:
-    byte_span rest_;
-    byte_span following_;
+    cluster_children children_;
 };
-
-// Elements that stand only at the Segment's top level: meeting one ends a Cluster of unknown size.
-bool is_top_level_id(element_id id) noexcept;
 
 }  // namespace matroska

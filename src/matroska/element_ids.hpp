@@ -58,10 +58,25 @@ inline constexpr element_id content_encryption_id = 0x5035;
 
 // Cluster.
 inline constexpr element_id timestamp_id = 0xE7;
+inline constexpr element_id silent_tracks_id = 0x5854;
+inline constexpr element_id position_id = 0xA7;
+inline constexpr element_id prev_size_id = 0xAB;
 inline constexpr element_id simple_block_id = 0xA3;
 inline constexpr element_id block_group_id = 0xA0;
+inline constexpr element_id encrypted_block_id = 0xAF;
+
+// BlockGroup.
 inline constexpr element_id block_id = 0xA1;
+inline constexpr element_id block_virtual_id = 0xA2;
+inline constexpr element_id block_additions_id = 0x75A1;
 inline constexpr element_id block_duration_id = 0x9B;
+inline constexpr element_id reference_priority_id = 0xFA;
+inline constexpr element_id reference_block_id = 0xFB;
+inline constexpr element_id reference_virtual_id = 0xFD;
+inline constexpr element_id codec_state_id = 0xA4;
+inline constexpr element_id discard_padding_id = 0x75A2;
+inline constexpr element_id slices_id = 0x8E;
+inline constexpr element_id reference_frame_id = 0xC8;
 
 // Cues.
 inline constexpr element_id cue_point_id = 0xBB;

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "matroska/cluster_blocks.hpp"
+#include "matroska/cluster_children.hpp"
 #include "matroska/ebml.hpp"
 
 namespace matroska {
@@ -31,9 +31,9 @@ std::optional<std::uint64_t> frame_clock::cluster_timestamp(const cluster_locati
         return timestamp_;
     }
     timestamp_.reset();
-    for (const element& child : child_range(cluster.data)) {
-        // An open-ended Cluster ends at the first top-level element: nothing after it is its own.
-        if (cluster.open_ended && is_top_level_id(child.id)) break;
+    // The Cluster ends where its walk ends it: nothing after that is its own.
+    cluster_children children(cluster);
+    for (element child; children.next(child);) {
         if (child.id == timestamp_id) {
             timestamp_ = uint_value(child);
             break;

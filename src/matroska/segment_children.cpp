@@ -2,24 +2,47 @@
 
 #include <optional>
 
-#include "matroska/cluster_blocks.hpp"
+#include "matroska/element_levels.hpp"
 
 namespace matroska {
-
-bool starts_top_level_element(byte_span rest) noexcept {
-    const auto header = read_element_header(rest);
-    if (!header || !is_top_level_id(header->id)) return false;
-    return header->unknown_size || header->declared_size <= rest.size() - header->header_length;
-}
-
 namespace {
 
-// A header that cannot be read, or one of an element unknown at this level that claims more than
-// the Segment holds: damage or junk, not an element to step over by its size.
+// Every Segment-level id but those of Void and CRC-32 is four bytes long, so at least this.
+constexpr element_id smallest_four_byte_id = 0x10000000;
+
+bool is_global_id(element_id id) noexcept { return id == void_id || id == crc_32_id; }
+
+bool has_place_in_segment(byte_span rest) noexcept {
+    const auto header = read_element_header(rest);
+    return header && (is_global_id(header->id) || starts_top_level_element(rest));
+}
+
+// Whether the header at the start of `rest` can start a child of the Segment. A Void, a CRC-32 or
+// an element unknown at this level is taken only when it fits and what follows it has a place
+// here; otherwise, as when its id is shorter than four bytes, it is a piece of something else read
+// out of place, and its size would swallow what follows.
 bool readable_child(const std::optional<element_header>& header, byte_span rest) noexcept {
     if (!header) return false;
-    if (is_top_level_id(header->id) || header->id == void_id || header->id == crc_32_id) return true;
-    return header->unknown_size || header->declared_size <= rest.size() - header->header_length;
+    if (is_top_level_id(header->id)) return true;
+    if (!is_global_id(header->id) && header->id < smallest_four_byte_id) return false;
+    if (header->unknown_size) return true;
+    const byte_span after_header = rest.drop(header->header_length);
+    if (header->declared_size > after_header.size()) return false;
+    const byte_span next = after_header.drop(header->declared_size);
+    return next.empty() || has_place_in_segment(next);
+}
+
+// The data of a child of unknown size other than a Cluster, whose children are not known here: up
+// to the first top-level element among its descendants (stepping into each of unknown size), or
+// to bytes that cannot be read.
+byte_span open_ended_data(byte_span after_header) noexcept {
+    byte_span rest = after_header;
+    for (auto header = read_element_header(rest); header && !is_top_level_id(header->id);
+         header = read_element_header(rest)) {
+        rest = rest.drop(header->header_length);
+        if (!header->unknown_size) rest = rest.drop(header->declared_size);
+    }
+    return after_header.first(after_header.size() - rest.size());
 }
 
 }  // namespace
@@ -28,12 +51,7 @@ bool segment_children::next(segment_child& out) noexcept {
     if (rest_.empty()) return false;
     auto header = read_element_header(rest_);
     if (!readable_child(header, rest_)) {
-        // Every top-level id is four bytes long and starts with a byte of 0x10 to 0x1F.
-        std::uint64_t offset = 1;
-        while (offset < rest_.size() &&
-               ((rest_[offset] & 0xF0) != 0x10 || !starts_top_level_element(rest_.drop(offset)))) {
-            ++offset;
-        }
+        const std::uint64_t offset = next_top_level_element(rest_, 1);
         // Nothing readable follows: the walk ends, as it would at a cut, and nothing was lost.
         if (offset == rest_.size()) {
             rest_ = {};
@@ -47,6 +65,12 @@ bool segment_children::next(segment_child& out) noexcept {
     }
     out.at = rest_;
     out.header = *header;
+    if (header->unknown_size && header->id != cluster_id) {
+        const byte_span data = open_ended_data(rest_.drop(header->header_length));
+        out.child = element{header->id, data};
+        rest_ = rest_.drop(header->header_length).drop(data.size());
+        return true;
+    }
     out.child = *read_element(rest_);
     return true;
 }

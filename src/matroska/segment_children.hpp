@@ -17,8 +17,12 @@ struct segment_child {
 };
 
 // The children of a Segment in stored order. Where a child's header cannot be read (a damaged
-// byte, junk between elements), the bytes up to the next top-level element whose header reads
-// and fits inside the Segment are passed over and counted, and the walk goes on from there.
+// byte, junk between elements), or cannot be one of the Segment's (an id shorter than four bytes,
+// or an unknown element claiming more than the Segment holds), the bytes up to the next top-level
+// element whose header reads and fits inside the Segment are passed over and counted, and the walk
+// goes on from there. A child of unknown size other than a Cluster ends at the first top-level
+// element among its descendants; a Cluster of unknown size runs to the end of the Segment, and
+// its reader says where it ended (resume_at).
 class segment_children {
 public:
     explicit segment_children(byte_span segment_data) noexcept : rest_(segment_data) {}
@@ -33,9 +37,5 @@ private:
     byte_span rest_;
     skipped_bytes skipped_;
 };
-
-// Whether a header could start a top-level element here: a top-level id, and a size that is
-// unknown or fits inside `rest`.
-bool starts_top_level_element(byte_span rest) noexcept;
 
 }  // namespace matroska

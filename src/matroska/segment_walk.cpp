@@ -16,9 +16,9 @@ bool segment_walk::enter_next_cluster() {
     while (children_.next(child)) {
         if (child.child.id != cluster_id) continue;
         cluster_ = {child.child.data, child.header.unknown_size};
-        // Of unknown size, it runs until the next top-level element, which ends it.
+        // Of unknown size, it runs until something that cannot be its child ends it.
         if (cluster_.open_ended) cluster_.data = child.at.drop(child.header.header_length);
-        blocks_ = cluster_blocks(cluster_.data);
+        blocks_ = cluster_blocks(cluster_);
         return true;
     }
     return false;
@@ -28,7 +28,8 @@ bool segment_walk::next_block() {
     stored_block block;
     for (;;) {
         while (!blocks_.next(block)) {
-            // The Segment goes on from the top-level element that ended the Cluster.
+            // The Segment goes on from what ended the Cluster: a top-level element, bytes that
+            // cannot be read (passed over there), or an element that cannot be a Cluster's child.
             if (const byte_span following = blocks_.following(); !following.empty()) {
                 children_.resume_at(byte_span(following.data(),
                                               static_cast<std::uint64_t>(segment_end_ - following.data())));

@@ -154,6 +154,26 @@ INSTANTIATE_TEST_SUITE_P(
                     cat(element_claiming(cluster_id, 100000, 8, uint_element(timestamp_id, 0), good_block),
                         next_cluster),
                     {{1, 1, 0, "ok"}, {1, 2, 0, "next"}}},
+        damage_case{"short_id_at_the_segment_level_is_passed_over",
+                    cat(cluster(0, good_block), element_claiming(0x82, next_cluster.size(), 1), next_cluster),
+                    {{1, 1, 0, "ok"}, {1, 2, 0, "next"}}},
+        damage_case{"unknown_element_not_followed_by_a_segment_element_is_passed_over",
+                    cat(cluster(0, good_block), element_claiming(0x1F000001, next_cluster.size() - 1, 1),
+                        next_cluster),
+                    {{1, 1, 0, "ok"}, {1, 2, 0, "next"}}},
+        damage_case{"unreadable_child_of_a_cluster_too_large_gives_back_what_it_swallowed",
+                    cat(element_claiming(cluster_id, 100000, 8, uint_element(timestamp_id, 0), good_block,
+                                         raw({0x00, 0x81})),
+                        next_cluster),
+                    {{1, 1, 0, "ok"}, {1, 2, 0, "next"}}},
+        damage_case{"element_out_of_place_in_a_cluster_ends_it",
+                    cat(element_claiming(cluster_id, 100000, 8, uint_element(timestamp_id, 0), good_block,
+                                         element_claiming(0x82, next_cluster.size() - 1, 1)),
+                        next_cluster),
+                    {{1, 1, 0, "ok"}, {1, 2, 0, "next"}}},
+        damage_case{"unknown_element_in_a_cluster_is_stepped_over",
+                    cat(cluster(0, cat(element_of(0x82, raw({1, 2, 3})), good_block)), next_cluster),
+                    {{1, 1, 0, "ok"}, {1, 2, 0, "next"}}},
         damage_case{"trailing_junk_ends_the_walk",
                     cat(cluster(0, good_block), raw({0x00, 0x0A, 0x0A})),
                     {{1, 1, 0, "ok"}}},
@@ -171,8 +191,60 @@ INSTANTIATE_TEST_SUITE_P(
         damage_case{"clusters_of_unknown_size_in_a_row",
                     cat(element_unknown(cluster_id, 8, good_block),
                         element_unknown(cluster_id, 8, simple_block(1, 4, 0, text("b")))),
-                    {{1, 1, 0, "ok"}, {1, 4, 0, "b"}}}),
+                    {{1, 1, 0, "ok"}, {1, 4, 0, "b"}}},
+        damage_case{"cluster_of_unknown_size_ends_at_an_element_that_is_not_its_child",
+                    cat(element_unknown(cluster_id, 8, good_block, element_claiming(0x82, next_cluster.size(), 1)),
+                        next_cluster),
+                    {{1, 1, 0, "ok"}, {1, 2, 0, "next"}}},
+        damage_case{"cluster_of_unknown_size_cut_by_unreadable_bytes_gives_back_the_next_cluster",
+                    cat(element_unknown(cluster_id, 8, good_block, raw({0x00, 0x81, 0x00})), next_cluster),
+                    {{1, 1, 0, "ok"}, {1, 2, 0, "next"}}},
+        // Unknown sizes inside a Cluster of unknown size: a BlockGroup ends at the first element
+        // that belongs to a level above it; a SimpleBlock, whose bytes cannot be told from
+        // elements, at the next top-level element.
+        damage_case{"block_group_of_unknown_size_ends_at_the_next_cluster",
+                    cat(element_unknown(cluster_id, 8, uint_element(timestamp_id, 0),
+                                        element_unknown(block_group_id, 1,
+                                                        element_of(block_id, block_body(1, 1, 0, text("a"))),
+                                                        uint_element(block_duration_id, 100))),
+                        next_cluster),
+                    {{1, 1, 0, "a"}, {1, 2, 0, "next"}}},
+        damage_case{"block_group_of_unknown_size_ends_at_the_next_block",
+                    cat(element_unknown(cluster_id, 1, uint_element(timestamp_id, 0),
+                                        element_unknown(block_group_id, 8,
+                                                        element_of(block_id, block_body(1, 1, 0, text("a")))),
+                                        simple_block(1, 3, 0, text("b"))),
+                        next_cluster),
+                    {{1, 1, 0, "a"}, {1, 3, 0, "b"}, {1, 2, 0, "next"}}},
+        damage_case{"simple_block_of_unknown_size_ends_at_the_next_cluster",
+                    cat(element_unknown(cluster_id, 8, uint_element(timestamp_id, 0),
+                                        element_unknown(simple_block_id, 1, block_body(1, 1, 0, text("a")))),
+                        next_cluster),
+                    {{1, 1, 0, "a"}, {1, 2, 0, "next"}}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Info, Tracks and Tags of unknown size end at the first top-level element among their
+// descendants, so the walk goes on to the Clusters after them.
+TEST(frame_walk, segment_children_of_unknown_size_end_at_the_next_top_level_element) {
+    const bytes entries = track_entry(1, "S_TEXT/UTF8");
+    const bytes info_children = cat(string_element(muxing_app_id, "m"), string_element(writing_app_id, "w"));
+    const bytes first = cluster(0, good_block);
+    struct {
+        const char* name;
+        bytes file;
+    } const cases[] = {
+        {"info", file_of(element_unknown(info_id, 1, info_children), tracks, first, next_cluster)},
+        {"tracks", file_of(segment_info(), element_unknown(tracks_id, 1, entries), first, next_cluster)},
+        {"tags", file_of(segment_info(), tracks, first,
+                         element_unknown(tags_id, 2, element_unknown(tag_id, 1, element_of(simple_tag_id))),
+                         next_cluster)},
+    };
+    const std::vector<seen_frame> expected = {{1, 1, 0, "ok"}, {1, 2, 0, "next"}};
+    for (const auto& c : cases) {
+        const document opened(span_of(c.file));
+        EXPECT_EQ(walk(opened, c.file), expected) << c.name;
+    }
+}
 
 frame first_frame(const document& opened) {
     segment_walk frames(opened.segment_data());
@@ -295,6 +367,46 @@ TEST(frame_timestamp, failures) {
     }
     const document opened(span_of(no_cluster_timestamp));
     EXPECT_EQ(std::string(first_frame(opened).payload.chars()), "kept");
+}
+
+// The times of every frame, or the message that asking for one threw.
+std::vector<std::string> times_of_frames(const bytes& file) {
+    document opened(span_of(file));
+    frame_clock clock(opened);
+    segment_walk frames(opened.segment_data());
+    std::vector<std::string> times;
+    frame each;
+    while (frames.next(each)) {
+        std::string time;
+        const std::string message = thrown_message([&] { time = std::to_string(clock.time_of(each).count()); });
+        times.push_back(message.empty() ? time : message);
+    }
+    return times;
+}
+
+// A Cluster of unknown size ends where its walk ends it, also for its Timestamp: one stored after
+// a block of unknown size is its own, one of a later Cluster is not.
+TEST(frame_timestamp, open_ended_cluster_ends_for_its_timestamp_where_its_blocks_end) {
+    const bytes later_cluster = cluster(7, simple_block(1, 0, 0, text("b")));
+    const bytes unknown_group = element_unknown(block_group_id, 1, element_of(block_id, block_body(1, 0, 0, text("a"))));
+    const bytes unknown_block = element_unknown(simple_block_id, 8, block_body(1, 0, 0, text("a")));
+    const std::string missing = "Unable to locate cluster timestamp";
+    struct {
+        const char* name;
+        bytes clusters;
+        std::vector<std::string> expected;
+    } const cases[] = {
+        {"block_group_then_a_later_cluster",
+         cat(element_unknown(cluster_id, 8, unknown_group), later_cluster), {missing, "7000000"}},
+        {"simple_block_then_a_later_cluster",
+         cat(element_unknown(cluster_id, 1, unknown_block), later_cluster), {missing, "7000000"}},
+        {"own_timestamp_after_a_block_group",
+         cat(element_unknown(cluster_id, 8, unknown_group, uint_element(timestamp_id, 5)), later_cluster),
+         {"5000000", "7000000"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(times_of_frames(file_of(segment_info(), tracks, c.clusters)), c.expected) << c.name;
+    }
 }
 
 TEST(frame_timestamp, open_ended_cluster_takes_no_timestamp_from_after_its_end) {

@@ -1,10 +1,14 @@
-// Truncation and corruption sweep: every prefix of every real file, and thousands of single-byte
-// corruptions of each, are searched in-process; each search must end normally, with matches
-// and/or a reported error, and a truncated file may not invent matches the whole file lacks.
+// Truncation and corruption sweeps, searched in-process. Every prefix of every real file, and
+// thousands of single-byte corruptions of each: each search must end normally, with matches and/or
+// a reported error, and a truncated file may not invent matches the whole file lacks. Generated
+// files of many small Clusters, whose every frame's place is known: every prefix must give every
+// frame that ends before the cut, and a byte changed anywhere in a Cluster may lose that Cluster's
+// frames but no other.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -12,11 +16,17 @@
 #include <iterator>
 #include <memory>
 #include <random>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fuzz/targets.hpp"
+#include "matroska/ebml.hpp"
+#include "matroska/element_ids.hpp"
 #include "search/plain_matcher.hpp"
+#include "support/ebml_writer.hpp"
+#include "support/matroska_builder.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define CUESIFT_ADDRESS_SANITIZER 1
@@ -180,5 +190,217 @@ INSTANTIATE_TEST_SUITE_P(
                       corpus{"samples", CUESIFT_SAMPLES, false},
                       corpus{"wild", CUESIFT_WILD, true}),
     [](const ::testing::TestParamInfo<corpus>& info) { return std::string(info.param.name); });
+
+// A generated file and where each of its pieces lies, as offsets in the file.
+struct laid_out_file {
+    struct placed_frame {
+        std::string text;
+        std::chrono::nanoseconds time;
+        std::size_t cluster;
+        std::size_t end;  // one past the payload's last byte
+    };
+    struct byte_range {
+        std::size_t from, to;
+    };
+
+    ebml_writer::bytes data;
+    std::vector<placed_frame> frames;
+    std::vector<std::size_t> cluster_starts;  // then the end of the last Cluster
+    // The id and size fields of every Cluster's children, and of every Cluster.
+    std::vector<byte_range> child_header_fields;
+    std::vector<byte_range> cluster_header_fields;
+    // Bytes whose damage may end the search by design: each Cluster's header and Timestamp
+    // (without a Timestamp, the first match to be printed has no time) and each block's header up
+    // to its payload (a changed track number names an unknown track).
+    std::vector<byte_range> fatal_ranges;
+
+    // The Cluster holding the byte at `position`, which lies among the Clusters.
+    std::size_t cluster_at(std::size_t position) const {
+        return static_cast<std::size_t>(
+            std::upper_bound(cluster_starts.begin(), cluster_starts.end(), position) -
+            cluster_starts.begin() - 1);
+    }
+    static bool in(const std::vector<byte_range>& ranges, std::size_t position) {
+        return std::any_of(ranges.begin(), ranges.end(), [&](const byte_range& r) {
+            return position >= r.from && position < r.to;
+        });
+    }
+};
+
+std::string cue_text(int cluster, int block) {
+    std::string text = "cue 00.0";
+    text[4] = static_cast<char>('0' + cluster / 10);
+    text[5] = static_cast<char>('0' + cluster % 10);
+    text[7] = static_cast<char>('0' + block);
+    return text;
+}
+
+// Sixty Clusters holding a Timestamp and four blocks each: subtitles as SimpleBlocks and in a
+// BlockGroup, and an audio block whose bytes look like element headers. Of known sizes, as
+// mkvmerge writes them, or of unknown sizes in a Segment of unknown size, as live recordings are.
+laid_out_file many_small_clusters(bool unknown_sizes) {
+    using namespace ebml_writer;
+    using namespace matroska;
+    using namespace matroska_builder;
+    constexpr int cluster_count = 60;
+    const bytes audio_payload = raw({0xA3, 0x1F, 0x43, 0xB6, 0x75, 0x00, 0xFF});
+    const std::size_t duration_size = uint_element(block_duration_id, 100).size();
+
+    laid_out_file file;
+    // Offsets in the Segment's data until the Segment's header is known.
+    bytes segment_data =
+        cat(segment_info(1'000'000),
+            element_of(tracks_id, track_entry(1, "S_TEXT/UTF8"), track_entry(2, "A_OPUS", 2)));
+    for (int c = 0; c < cluster_count; ++c) {
+        const bytes timestamp = uint_element(timestamp_id, 1000 * static_cast<std::uint64_t>(c));
+        bytes children = timestamp;
+        // Each child's start, the end of its id and size fields, and where its payload starts.
+        struct child_layout {
+            std::size_t start, fields_end, payload;
+        };
+        std::vector<child_layout> layout{{0, 2, timestamp.size()}};
+        for (int b = 0; b < 4; ++b) {
+            const auto timecode = static_cast<std::int16_t>(100 * b);
+            const bool audio = b == 2;
+            const bytes payload = audio ? audio_payload : text(cue_text(c, b));
+            const bytes block = b == 1 ? block_group(1, timecode, 0x80, payload)
+                                       : simple_block(audio ? 2 : 1, timecode, 0x80, payload);
+            const std::size_t after_payload = b == 1 ? duration_size : 0;
+            layout.push_back({children.size(), children.size() + 2,
+                              children.size() + block.size() - payload.size() - after_payload});
+            append_all(children, block);
+            if (!audio) {
+                file.frames.push_back({cue_text(c, b),
+                                       std::chrono::milliseconds(1000 * c + timecode),
+                                       static_cast<std::size_t>(c), 0});
+            }
+        }
+        const bytes whole = unknown_sizes ? element_unknown(cluster_id, 8, children)
+                                          : element_of(cluster_id, children);
+        const std::size_t data_start = segment_data.size() + whole.size() - children.size();
+        file.cluster_starts.push_back(segment_data.size());
+        file.cluster_header_fields.push_back({segment_data.size(), data_start});
+        file.fatal_ranges.push_back({segment_data.size(), data_start});
+        for (const child_layout& child : layout) {
+            file.child_header_fields.push_back(
+                {data_start + child.start, data_start + child.fields_end});
+            file.fatal_ranges.push_back({data_start + child.start, data_start + child.payload});
+        }
+        append_all(segment_data, whole);
+    }
+    file.cluster_starts.push_back(segment_data.size());
+    file.data = cat(matroska_header(), unknown_sizes ? element_unknown(segment_id, 8, segment_data)
+                                                     : element_of(segment_id, segment_data));
+    const std::size_t base = file.data.size() - segment_data.size();
+    for (std::size_t& start : file.cluster_starts) start += base;
+    for (auto& range : file.child_header_fields) range = {base + range.from, base + range.to};
+    for (auto& range : file.cluster_header_fields) range = {base + range.from, base + range.to};
+    for (auto& range : file.fatal_ranges) range = {base + range.from, base + range.to};
+    for (auto& f : file.frames) {  // each text stands once in the file
+        const auto at =
+            std::search(file.data.begin(), file.data.end(), f.text.begin(), f.text.end());
+        f.end = static_cast<std::size_t>(at - file.data.begin()) + f.text.size();
+    }
+    return file;
+}
+
+// The texts of the frames `wanted` picks that are not among the matches with their own time.
+template <class Wanted>
+std::string missing_frames(const laid_out_file& file, const search_outcome& outcome,
+                           Wanted wanted) {
+    std::set<std::pair<std::string, std::chrono::nanoseconds>> found;
+    for (const found_subtitle& match : outcome.matches) found.emplace(match.text, match.timestamp);
+    std::string missing;
+    for (const auto& f : file.frames) {
+        if (wanted(f) && found.count({f.text, f.time}) == 0)
+            missing += (missing.empty() ? "" : ", ") + f.text;
+    }
+    return missing;
+}
+
+// Whether the header at `at` now reads as one a Cluster may hold.
+bool reads_as_cluster_child(const std::vector<std::uint8_t>& bytes, std::size_t at) {
+    using namespace matroska;
+    constexpr element_id cluster_children[] = {timestamp_id,       silent_tracks_id, position_id,
+                                               prev_size_id,       simple_block_id,  block_group_id,
+                                               encrypted_block_id, void_id,          crc_32_id};
+    const auto header = read_element_header({bytes.data() + at, bytes.size() - at});
+    return header && std::find(std::begin(cluster_children), std::end(cluster_children),
+                               header->id) != std::end(cluster_children);
+}
+
+class generated_file_sweep : public ::testing::TestWithParam<bool> {};
+
+TEST_P(generated_file_sweep, every_prefix_gives_every_frame_that_ends_before_the_cut) {
+    const laid_out_file file = many_small_clusters(GetParam());
+    const cuesift::plain_matcher every_text("", false);
+    // An exact-size copy, so that a read past the cut is caught under AddressSanitizer.
+    const auto bytes = std::make_unique<std::uint8_t[]>(file.data.size());
+    std::copy(file.data.begin(), file.data.end(), bytes.get());
+    forbid(bytes.get(), file.data.size());
+    int failures = 0;
+    for (std::size_t length = 0; length <= file.data.size() && failures < 10; ++length) {
+        if (length > 0) allow(bytes.get() + length - 1, 1);
+        const search_outcome prefix = search_bytes({bytes.get(), length}, every_text);
+        const std::string missing =
+            missing_frames(file, prefix, [&](const auto& f) { return f.end <= length; });
+        if (!missing.empty()) {
+            ++failures;
+            ADD_FAILURE() << "the first " << length << " bytes lose " << missing
+                          << "; error: " << prefix.error.value_or("none");
+        }
+    }
+    allow(bytes.get(), file.data.size());
+}
+
+// In a Cluster of unknown size nothing bounds a child but the Segment: when a changed byte in the
+// id or size of a child (or of the next Cluster, whose header then reads as a child) makes one
+// reach further, the walk reads on from where it now ends, inside whatever follows, and the
+// Clusters it passed over (their bytes could be a block's data) may be lost. Any other byte, and
+// every byte of a file of known sizes, loses no frame of another Cluster.
+TEST_P(generated_file_sweep, a_changed_byte_loses_no_frame_of_another_cluster) {
+    const bool unknown_sizes = GetParam();
+    const laid_out_file file = many_small_clusters(unknown_sizes);
+    const cuesift::plain_matcher every_text("", false);
+    std::vector<std::uint8_t> bytes(file.data.begin(), file.data.end());
+    int failures = 0;
+    // Every byte of every Cluster, set to a few values each: no marker bit (an unreadable size),
+    // every bit (an unknown size), a two-byte size, and two from a fixed seed.
+    std::mt19937 random(7);
+    for (std::size_t at = file.cluster_starts.front();
+         at < file.cluster_starts.back() && failures < 10; ++at) {
+        const std::size_t damaged = file.cluster_at(at);
+        for (const std::uint8_t value :
+             {std::uint8_t{0x00}, std::uint8_t{0xFF}, std::uint8_t{0x40},
+              static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random())}) {
+            if (value == file.data[at]) continue;
+            bytes[at] = value;
+            const search_outcome corrupted = search_bytes({bytes.data(), bytes.size()}, every_text);
+            const bool unbounded =
+                unknown_sizes && (laid_out_file::in(file.child_header_fields, at) ||
+                                  (laid_out_file::in(file.cluster_header_fields, at) &&
+                                   reads_as_cluster_child(bytes, file.cluster_starts[damaged])));
+            bytes[at] = file.data[at];
+            // An error that ends the search by design must come from the damaged Cluster.
+            const bool ended_by_design =
+                corrupted.error && laid_out_file::in(file.fatal_ranges, at);
+            const std::string missing = missing_frames(file, corrupted, [&](const auto& f) {
+                return f.cluster < damaged ||
+                       (f.cluster > damaged && !ended_by_design && !unbounded);
+            });
+            if (!missing.empty() || (corrupted.error && !ended_by_design)) {
+                ++failures;
+                ADD_FAILURE() << "byte " << at << " (Cluster " << damaged << ") set to "
+                              << int(value) << " loses " << missing
+                              << "; error: " << corrupted.error.value_or("none");
+            }
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(clusters, generated_file_sweep, ::testing::Values(false, true),
+                         [](const auto& info) {
+                             return std::string(info.param ? "of_unknown_size" : "of_known_size");
+                         });
 
 }  // namespace
