@@ -131,10 +131,12 @@ void mapped_file::take(mapped_file& other) noexcept {
     data_ = std::exchange(other.data_, nullptr);
     size_ = std::exchange(other.size_, 0);
     mapped_length_ = std::exchange(other.mapped_length_, 0);
+    file_offset_ = std::exchange(other.file_offset_, 0);
     file_handle_ = std::exchange(other.file_handle_, invalid_handle);
     mapping_handle_ = std::exchange(other.mapping_handle_, invalid_handle);
     owns_file_handle_ = std::exchange(other.owns_file_handle_, false);
     watch_slot_ = std::exchange(other.watch_slot_, -1);
+    copy_fell_short_ = std::exchange(other.copy_fell_short_, false);
 }
 
 void mapped_file::map(int file_handle, std::uint64_t offset, std::uint64_t length,
@@ -173,10 +175,12 @@ void mapped_file::map(int file_handle, std::uint64_t offset, std::uint64_t lengt
     data_ = static_cast<const std::uint8_t*>(view) + prefix;
     size_ = length;
     mapped_length_ = prefix + length;
+    file_offset_ = offset;
     file_handle_ = file_handle;
     mapping_handle_ = reinterpret_cast<native_handle>(view);
     owns_file_handle_ = false;
     watch_slot_ = watch(view, mapped_length_);
+    copy_fell_short_ = false;
 }
 
 void mapped_file::unmap() noexcept {
@@ -189,14 +193,34 @@ void mapped_file::unmap() noexcept {
     data_ = nullptr;
     size_ = 0;
     mapped_length_ = 0;
+    file_offset_ = 0;
     file_handle_ = invalid_handle;
     mapping_handle_ = invalid_handle;
     owns_file_handle_ = false;
     watch_slot_ = -1;
+    copy_fell_short_ = false;
+}
+
+void mapped_file::copy(std::uint64_t offset, std::uint8_t* into,
+                       std::size_t length) const noexcept {
+    if (offset >= size_) return;
+    std::size_t done = 0;
+    const auto wanted = static_cast<std::size_t>(std::min<std::uint64_t>(length, size_ - offset));
+    while (done < wanted) {
+        const ssize_t got = ::pread(static_cast<int>(file_handle_), into + done, wanted - done,
+                                    static_cast<off_t>(file_offset_ + offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    if (done < wanted) {
+        std::fill(into + done, into + wanted, std::uint8_t{0});
+        copy_fell_short_ = true;
+    }
 }
 
 void mapped_file::check_unchanged() const {
-    if (watch_slot_ >= 0 && watched_ranges[watch_slot_].faulted.load()) {
+    if (copy_fell_short_ || (watch_slot_ >= 0 && watched_ranges[watch_slot_].faulted.load())) {
         throw std::runtime_error("The file changed while it was searched");
     }
 }
@@ -214,12 +238,15 @@ bool advise_view(mapped_file::native_handle view, std::uint64_t view_offset, std
 
 }  // namespace
 
+// The advice goes to the mapping and to the file's reads (copy) alike.
 bool mapped_file::advise_random() const noexcept {
-    return advise_view(mapping_handle_, 0, mapped_length_, MADV_RANDOM);
+    return advise_view(mapping_handle_, 0, mapped_length_, MADV_RANDOM) &&
+           ::posix_fadvise(static_cast<int>(file_handle_), 0, 0, POSIX_FADV_RANDOM) == 0;
 }
 
 bool mapped_file::advise_normal() const noexcept {
-    return advise_view(mapping_handle_, 0, mapped_length_, MADV_NORMAL);
+    return advise_view(mapping_handle_, 0, mapped_length_, MADV_NORMAL) &&
+           ::posix_fadvise(static_cast<int>(file_handle_), 0, 0, POSIX_FADV_NORMAL) == 0;
 }
 
 bool mapped_file::will_need(std::uint64_t offset, std::uint64_t length) const noexcept {
