@@ -74,7 +74,8 @@ def main():
         print()
 
     print("Peak RSS counts the pages of the searched file that a process maps, which are the system's")
-    print("page cache and not memory of its own: cuesift maps whole cached folios around what it reads.\n")
+    print("page cache and not memory of its own: the walk maps whole cached folios around what it reads;")
+    print("the index path copies its blocks with read calls and maps only the file's head and index.\n")
     print("### Targets\n")
     print("| target | state | ratio | wanted | met |")
     print("|---|---|---|---|---|")

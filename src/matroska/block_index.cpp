@@ -12,10 +12,15 @@
 namespace matroska {
 namespace {
 
+// An element's id and size field at their longest.
+constexpr std::uint64_t longest_element_header = 4 + 8;
+// What is read first of the element at a target: a subtitle block's usual length, so that most
+// take one read (a longer one is read again whole).
+constexpr std::uint64_t element_head_bytes = 512;
 // What is fetched ahead of reading a target: the Cluster's header with its Timestamp, and the
-// block's header with a subtitle's usual length after it (a longer one fetches the rest when read).
+// element's head (the target counts from the Cluster's data, after the Cluster's header).
 constexpr std::uint64_t cluster_head_bytes = 64;
-constexpr std::uint64_t block_head_bytes = 12 + 512;
+constexpr std::uint64_t block_head_bytes = longest_element_header + element_head_bytes;
 // How many targets are advised ahead of the one being read; they are advised half at a time.
 constexpr std::size_t targets_ahead = 64;
 // Ranges closer than this are advised as one: a page more costs less than a call.
@@ -94,9 +99,78 @@ private:
     std::uint64_t pending_end_ = 0;
 };
 
+// The block at each cue target, its Cluster's head and its element read through the reader.
+// Targets come in file order, so that a Cluster's head is read once for all its targets.
+class block_locator {
+public:
+    block_locator(byte_span segment_data, piece_reader& reader) noexcept
+        : segment_data_(segment_data), reader_(reader) {}
+
+    struct located {
+        indexed_block where;
+        byte_span element;      // the SimpleBlock, BlockGroup or Block there, header included
+        byte_span block_bytes;  // the block as read: valid until the next call
+        // A Block: the BlockGroup around it, where its duration is, is not known yet.
+        bool inner_block = false;
+    };
+
+    // Nothing when the target leads to no SimpleBlock, BlockGroup or Block of known size. One of
+    // unknown size ends where the walk finds the next element that cannot be its child, which only
+    // a read of the whole Cluster would tell.
+    std::optional<located> locate(const cue_target& target) {
+        const std::optional<byte_span> cluster = cluster_data(target.cluster_position);
+        if (!cluster || target.relative_position >= cluster->size()) return std::nullopt;
+        const byte_span at_element = cluster->drop(target.relative_position);
+        byte_span bytes = reader_.read(at_element.first(element_head_bytes));
+        const auto header = read_element_header(bytes);
+        if (!header || header->unknown_size) return std::nullopt;
+        const byte_span element = element_extent(at_element, *header);
+        bytes = element.size() > bytes.size() ? reader_.read(element) : bytes.first(element.size());
+        const matroska::element read{header->id, bytes.drop(header->header_length)};
+        std::optional<matroska::element> block;
+        switch (read.id) {
+            case simple_block_id:
+            case block_id: block = read; break;
+            case block_group_id: block = block_of_group(read); break;
+        }
+        if (!block) return std::nullopt;
+        // Where a piece of what was read lies in the file, at the same distance from the element's
+        // start.
+        const auto in_file = [&](byte_span piece) {
+            return element.drop(static_cast<std::uint64_t>(piece.data() - bytes.data()))
+                .first(piece.size());
+        };
+        const stored_block stored{in_file(block->data), read.id == simple_block_id,
+                                  read.id == block_group_id ? in_file(read.data) : byte_span{}};
+        return located{{{*cluster, false}, stored}, element, block->data, read.id == block_id};
+    }
+
+private:
+    // The data of the Cluster at the position; nothing when there is none of known size (the walk
+    // ends a Cluster of unknown size elsewhere than its size field does).
+    std::optional<byte_span> cluster_data(std::uint64_t position) {
+        if (position == cluster_position_) return cluster_;
+        cluster_position_ = position;
+        cluster_.reset();
+        if (position >= segment_data_.size()) return cluster_;
+        const byte_span at_cluster = segment_data_.drop(position);
+        const auto header =
+            read_element_header(reader_.read(at_cluster.first(longest_element_header)));
+        if (header && header->id == cluster_id && !header->unknown_size) {
+            cluster_ = element_extent(at_cluster, *header).drop(header->header_length);
+        }
+        return cluster_;
+    }
+
+    byte_span segment_data_;
+    piece_reader& reader_;
+    std::uint64_t cluster_position_ = UINT64_MAX;  // of the Cluster read last; none yet
+    std::optional<byte_span> cluster_;
+};
+
 // Finds the BlockGroup that holds a Block a cue points at, reading the Cluster's children in order
-// as the walk does. Targets come in file order, so each Cluster is read once however many of its
-// Blocks are cued.
+// as the walk does, in place: only files whose cues point inside groups come here. Targets come in
+// file order, so each Cluster is read once however many of its Blocks are cued.
 class block_group_finder {
 public:
     explicit block_group_finder(byte_span segment_data) noexcept : segment_data_(segment_data) {}
@@ -106,7 +180,7 @@ public:
     // found in the same child: the walk reads only the first Block of a BlockGroup.
     std::optional<std::uint64_t> child_holding(const cue_target& target) {
         if (target.cluster_position != cluster_position_) {
-            // The Cluster is of known size and readable: locate_block found the target in it.
+            // The Cluster is of known size and readable: the locator found the target in it.
             byte_span at_cluster = segment_data_.drop(target.cluster_position);
             cluster_data_ = read_element(at_cluster)->data;
             children_ = cluster_children(cluster_location{cluster_data_, false});
@@ -137,86 +211,64 @@ struct counted_track {
     std::uint64_t found = 0;
 };
 
-// Reads the block of every target, in order, and keeps one target per block (the first), in
-// place; true when the blocks prove what the tracks' tags promise.
-bool verify_targets(byte_span segment_data, std::vector<cue_target>& targets,
-                    std::vector<counted_track>& tracks, const access_advice& advice) {
+// Reads the block of every target, in order, and gives one entry per block (the first target's),
+// when the blocks prove what the tracks' tags promise.
+std::optional<std::vector<indexed_block>> verify_targets(byte_span segment_data,
+                                                         std::span<const cue_target> targets,
+                                                         std::vector<counted_track>& tracks,
+                                                         const access_advice& advice,
+                                                         piece_reader& reader) {
+    std::vector<indexed_block> blocks;
+    blocks.reserve(targets.size());
     std::vector<std::uint64_t> frame_sizes;
     const std::uint8_t* previous_block = nullptr;
     const std::uint8_t* previous_end = nullptr;  // of the element the previous target led to
     target_read_ahead read_ahead(segment_data, targets, advice);
+    block_locator locator(segment_data, reader);
     block_group_finder groups(segment_data);
-    std::size_t kept = 0;
     for (std::size_t i = 0; i < targets.size(); ++i) {
         read_ahead.before(i);
         cue_target target = targets[i];
-        auto located = locate_block(segment_data, target);
-        if (!located) return false;
+        auto located = locator.locate(target);
+        if (!located) return std::nullopt;
         if (located->inner_block) {
             // The walk reads a Block through its BlockGroup, where its BlockDuration is: the target
             // becomes the group, which must hold the cued Block first.
             const auto group = groups.child_holding(target);
-            if (!group) return false;
-            const std::uint8_t* const cued = located->block.data.data();
+            if (!group) return std::nullopt;
+            const std::uint8_t* const cued = located->where.block.data.data();
             target.relative_position = *group;
-            located = locate_block(segment_data, target);
-            if (!located || located->block.data.data() != cued) return false;
+            located = locator.locate(target);
+            if (!located || located->where.block.data.data() != cued) return std::nullopt;
         }
-        const byte_span data = located->block.data;
-        const auto layout = read_block(data, located->block.simple_block, frame_sizes);
-        if (!layout || layout->header.track_number != target.track_number) return false;
-        if (data.data() == previous_block) continue;  // a BlockGroup and the Block inside it
+        const stored_block& block = located->where.block;
+        const auto layout = read_block(located->block_bytes, block.simple_block, frame_sizes);
+        if (!layout || layout->header.track_number != target.track_number) return std::nullopt;
+        if (block.data.data() == previous_block) continue;  // a BlockGroup and the Block inside it
         // Elements that overlap: besides giving frames the walk never sees, they would let many
         // cues walk the same BlockGroup's children over and over.
         const byte_span element = located->element;
-        if (element.data() < previous_end) return false;
-        previous_block = data.data();
+        if (element.data() < previous_end) return std::nullopt;
+        previous_block = block.data.data();
         previous_end = element.data() + element.size();
         const auto track = std::lower_bound(
             tracks.begin(), tracks.end(), target.track_number,
             [](const counted_track& t, std::uint64_t number) { return t.number < number; });
         track->found += frame_sizes.size();
-        targets[kept++] = target;
+        blocks.push_back(located->where);
     }
-    targets.resize(kept);
     for (const counted_track& track : tracks) {
-        if (track.found != track.promised) return false;
+        if (track.found != track.promised) return std::nullopt;
     }
-    return true;
+    return blocks;
 }
 
 }  // namespace
 
-std::optional<located_block> locate_block(byte_span segment_data, const cue_target& target) {
-    if (target.cluster_position >= segment_data.size()) return std::nullopt;
-    const byte_span at_cluster = segment_data.drop(target.cluster_position);
-    const auto header = read_element_header(at_cluster);
-    if (!header || header->id != cluster_id || header->unknown_size) return std::nullopt;
-    byte_span cluster_rest = at_cluster;
-    const element cluster = *read_element(cluster_rest);
-    if (target.relative_position >= cluster.data.size()) return std::nullopt;
-    const byte_span at_block = cluster.data.drop(target.relative_position);
-    byte_span rest = at_block;
-    // Read as the walk reads it, so that a block of unknown size ends where the walk ends it.
-    const auto child = read_cluster_child(rest);
-    if (!child) return std::nullopt;
-    const cluster_location location{cluster.data, false};
-    const byte_span whole = at_block.first(at_block.size() - rest.size());
-    switch (child->id) {
-        case simple_block_id: return located_block{location, {child->data, true, {}}, whole};
-        case block_id: return located_block{location, {child->data, false, {}}, whole, true};
-        case block_group_id: {
-            const auto block = block_of_group(*child);
-            if (!block) return std::nullopt;
-            return located_block{location, {block->data, false, child->data}, whole};
-        }
-        default: return std::nullopt;
-    }
-}
-
-std::optional<std::vector<cue_target>> read_block_index(const document& file,
-                                                        std::span<const indexed_track> tracks,
-                                                        const access_advice& advice) {
+std::optional<std::vector<indexed_block>> read_block_index(const document& file,
+                                                           std::span<const indexed_track> tracks,
+                                                           const access_advice& advice,
+                                                           piece_reader& reader) {
     const segment_locations& locations = file.locations();
     if (!locations.cues || locations.tags.empty() || locations.info.id != info_id) {
         return std::nullopt;
@@ -250,8 +302,7 @@ std::optional<std::vector<cue_target>> read_block_index(const document& file,
     std::sort(targets->begin(), targets->end(),
               [&](const cue_target& a, const cue_target& b) { return position(a) < position(b); });
     targets->erase(std::unique(targets->begin(), targets->end()), targets->end());
-    if (!verify_targets(file.segment_data(), *targets, counted, advice)) return std::nullopt;
-    return targets;
+    return verify_targets(file.segment_data(), *targets, counted, advice, reader);
 }
 
 }  // namespace matroska

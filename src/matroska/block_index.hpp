@@ -10,6 +10,7 @@
 #include "matroska/cue_points.hpp"
 #include "matroska/document.hpp"
 #include "matroska/frame.hpp"
+#include "matroska/piece_reader.hpp"
 
 namespace matroska {
 
@@ -19,33 +20,27 @@ struct indexed_track {
     std::uint64_t uid = 0;
 };
 
-// A block where a cue point leads, with its Cluster.
-struct located_block {
+// A block an index leads to, and its Cluster: where they lie among the file's bytes.
+struct indexed_block {
     cluster_location cluster;
     stored_block block;
-    byte_span element;  // the SimpleBlock, BlockGroup or Block the cue points at, header included
-    // The cue points at a Block inside a BlockGroup: the group, where the duration is, not known.
-    bool inner_block = false;
 };
 
-// The block at a cue target: the SimpleBlock or BlockGroup (some mkvmerge versions point at the
-// Block inside the BlockGroup, which is taken too) at the relative position of a Cluster of known
-// size. Nothing when there is none: a Cluster of unknown size is passed over, since the walk ends
-// it elsewhere than its size field does.
-std::optional<located_block> locate_block(byte_span segment_data, const cue_target& target);
-
-// The cue targets of the given tracks, one per block, in file order, when they provably lead to
-// every frame of those tracks; nothing otherwise. That needs a SeekHead naming Info, Cues and
-// Tags, and for each track: a NUMBER_OF_FRAMES statistics tag written by the application the Info
-// names as WritingApp; every cue of the track leading to a block of that track (its laced frames
-// all counted); and as many frames reached, each block once, as the tag counts. The elements the
-// cues point at must not overlap, but for a BlockGroup and the Block inside it. A cue at a Block
-// is taken as one at its BlockGroup, found by reading the Cluster's children as the walk does, and
-// must lead to the group's first Block; the targets given back name the group. The Tags, the Cues
-// and the blocks are each advised as needed before they are read; the caller advises sparse
-// reading beforehand, for a file not yet in memory.
-std::optional<std::vector<cue_target>> read_block_index(const document& file,
-                                                        std::span<const indexed_track> tracks,
-                                                        const access_advice& advice);
+// The blocks the cue points of the given tracks lead to, one entry per block, in file order,
+// when they provably hold every frame of those tracks; nothing otherwise. That needs a SeekHead
+// naming Info, Cues and Tags, and for each track: a NUMBER_OF_FRAMES statistics tag written by the
+// application the Info names as WritingApp; every cue of the track leading to a block of that
+// track (its laced frames all counted) in a Cluster of known size; and as many frames reached,
+// each block once, as the tag counts. A cue may point at a SimpleBlock or BlockGroup of known size
+// at its relative position in the Cluster, or at the Block inside a BlockGroup, as some mkvmerge
+// versions do; that Block must be its group's first, the one the walk reads, and the entry names
+// the group, where the walk finds its duration. The elements the cues point at must not overlap,
+// but for a BlockGroup and the Block inside it. The Tags and the Cues are read in place; the
+// Clusters' heads and the blocks through `reader`, each advised as needed before it is read. The
+// caller advises sparse reading beforehand, for a file not yet in memory.
+std::optional<std::vector<indexed_block>> read_block_index(const document& file,
+                                                           std::span<const indexed_track> tracks,
+                                                           const access_advice& advice,
+                                                           piece_reader& reader);
 
 }  // namespace matroska

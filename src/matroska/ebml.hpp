@@ -85,15 +85,22 @@ inline std::optional<element_header> read_element_header(byte_span span) noexcep
     return element_header{*id, start - span.size(), *size, *size == all_value_bits};
 }
 
-// One element; the span advances past its data. A size larger than what is left is cut there;
-// an unknown size, in any width, takes all that is left: the element runs to its parent's end.
+// The element whose header starts the span, header included, from the header's fields alone (no
+// byte of the span is read). A size larger than what is left is cut there; an unknown size, in any
+// width, takes all that is left: the element runs to its parent's end.
+inline byte_span element_extent(byte_span span, const element_header& header) noexcept {
+    const byte_span rest = span.drop(header.header_length);
+    const byte_span data = header.unknown_size ? rest : rest.first(header.declared_size);
+    return span.first(header.header_length + data.size());
+}
+
+// One element, cut as element_extent cuts it; the span advances past its data.
 inline std::optional<element> read_element(byte_span& span) noexcept {
     const auto header = read_element_header(span);
     if (!header) return std::nullopt;
-    const byte_span rest = span.drop(header->header_length);
-    const byte_span data = header->unknown_size ? rest : rest.first(header->declared_size);
-    span = rest.drop(data.size());
-    return element{header->id, data};
+    const byte_span whole = element_extent(span, *header);
+    span = span.drop(whole.size());
+    return element{header->id, whole.drop(header->header_length)};
 }
 
 // Big-endian unsigned value; empty data is 0. Longer than 8 bytes: the value modulo 2^64,

@@ -12,8 +12,8 @@ struct cluster_location {
     bool open_ended = false;  // of unknown size: it ends at the first top-level element
 };
 
-// One frame of one block: a view of its payload in the mapping, its block's header fields and
-// its Cluster, so that its time can be worked out when, and only when, it is needed.
+// One frame of one block: a view of its payload, its block's header fields and its Cluster (in
+// the mapping), so that its time can be worked out when, and only when, it is needed.
 struct frame {
     byte_span payload;
     cluster_location cluster;
@@ -39,8 +39,8 @@ struct skipped_bytes {
 class frame_source {
 public:
     virtual ~frame_source() = default;
-    // The next frame; false when there is none. A frame's payload stays valid as long as the
-    // mapping does.
+    // The next frame; false when there is none. A frame's payload stays valid until the next call
+    // (it may lie in a copy of its block), its Cluster as long as the mapping does.
     virtual bool next(frame& out) = 0;
     // What was passed over as unreadable so far.
     virtual const skipped_bytes& skipped() const noexcept = 0;

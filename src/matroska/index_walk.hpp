@@ -5,18 +5,19 @@
 #include <vector>
 
 #include "matroska/block_frames.hpp"
-#include "matroska/cue_points.hpp"
+#include "matroska/block_index.hpp"
 #include "matroska/frame.hpp"
+#include "matroska/piece_reader.hpp"
 
 namespace matroska {
 
-// Every frame of the blocks an index leads to, in the order of its targets (file order, as
-// read_block_index gives them), each frame as the walk of the whole Segment gives it. Nothing
-// else of the Segment is read.
+// Every frame of the blocks an index leads to, in the order read_block_index gives them (file
+// order), each frame as the walk of the whole Segment gives it but for its payload, which lies in
+// what the reader gave for its block. Nothing else of the Segment is read.
 class index_walk final : public frame_source {
 public:
-    index_walk(byte_span segment_data, std::vector<cue_target> blocks) noexcept
-        : segment_data_(segment_data), blocks_(std::move(blocks)) {}
+    index_walk(std::vector<indexed_block> blocks, piece_reader& reader) noexcept
+        : blocks_(std::move(blocks)), reader_(reader) {}
 
     bool next(frame& out) override;
     // Only proven blocks are read: nothing is ever passed over.
@@ -24,8 +25,8 @@ public:
 
 private:
     skipped_bytes none_skipped_;
-    byte_span segment_data_;
-    std::vector<cue_target> blocks_;
+    std::vector<indexed_block> blocks_;
+    piece_reader& reader_;
     std::size_t next_block_ = 0;
     block_frames frames_;
 };

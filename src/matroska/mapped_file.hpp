@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <system_error>
@@ -38,14 +39,20 @@ public:
     std::uint64_t mapped_length() const noexcept { return mapped_length_; }
     byte_span bytes() const noexcept { return {data_, size_}; }
 
+    // Copies length bytes from offset (both cut to the mapped bytes) into `into` with the system's
+    // read call: the pages are not mapped into the process, which for a few scattered pieces of a
+    // big file costs less than a page fault each. Bytes the file no longer holds read as zeros,
+    // as through the mapping, and check_unchanged reports them.
+    void copy(std::uint64_t offset, std::uint8_t* into, std::size_t length) const noexcept;
+
     // Advice on how the bytes will be read, for a file not yet in memory. False when the system
     // refused it, which changes nothing else: the bytes read stay the same.
-    bool advise_random() const noexcept;  // fetch only the pages touched, nothing around them
+    bool advise_random() const noexcept;  // fetch only the pages read, nothing around them
     bool advise_normal() const noexcept;  // the system's usual reading ahead
     // Start fetching length bytes from offset (both cut to the mapped bytes).
     bool will_need(std::uint64_t offset, std::uint64_t length) const noexcept;
-    // Throws std::runtime_error when a read of this mapping fell past the end of the file, which
-    // shrank after it was mapped: what was read there was zeros, not the file.
+    // Throws std::runtime_error when a read of this mapping or a copy fell past the end of the
+    // file, which shrank after it was mapped: what was read there was zeros, not the file.
     void check_unchanged() const;
     // Whether every page of length bytes from offset is in memory; false when it cannot be told.
     bool resident(std::uint64_t offset, std::uint64_t length) const noexcept;
@@ -53,13 +60,23 @@ public:
 private:
     void take(mapped_file& other) noexcept;
 
+    // The platform's part. Closes the view, the mapping and, when owned, the file.
+    void release() noexcept;
+    // Whether a read of the view fell past the end of the file.
+    bool read_past_end() const noexcept;
+    // Reads up to length bytes at offset of the file; how many were read, 0 at its end or on failure.
+    static std::size_t read_at(native_handle file, std::uint64_t offset, std::uint8_t* into,
+                               std::size_t length) noexcept;
+
     const std::uint8_t* data_ = nullptr;
     std::uint64_t size_ = 0;
     std::uint64_t mapped_length_ = 0;
+    std::uint64_t file_offset_ = 0;  // of the first byte
     native_handle file_handle_ = invalid_handle;
     native_handle mapping_handle_ = invalid_handle;
     bool owns_file_handle_ = false;
     int watch_slot_ = -1;  // where the platform watches this mapping for reads past the end
+    mutable bool copy_fell_short_ = false;
 };
 
 }  // namespace matroska

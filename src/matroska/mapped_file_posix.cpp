@@ -118,26 +118,6 @@ mapped_file::mapped_file(const std::filesystem::path& path) {
     owns_file_handle_ = true;
 }
 
-mapped_file::mapped_file(mapped_file&& other) noexcept { take(other); }
-
-mapped_file& mapped_file::operator=(mapped_file&& other) noexcept {
-    if (this != &other) {
-        unmap();
-        take(other);
-    }
-    return *this;
-}
-
-void mapped_file::take(mapped_file& other) noexcept {
-    data_ = std::exchange(other.data_, nullptr);
-    size_ = std::exchange(other.size_, 0);
-    mapped_length_ = std::exchange(other.mapped_length_, 0);
-    file_handle_ = std::exchange(other.file_handle_, invalid_handle);
-    mapping_handle_ = std::exchange(other.mapping_handle_, invalid_handle);
-    owns_file_handle_ = std::exchange(other.owns_file_handle_, false);
-    watch_slot_ = std::exchange(other.watch_slot_, -1);
-}
-
 void mapped_file::map(native_handle file_handle, std::uint64_t offset, std::uint64_t length,
                       std::error_code& error) noexcept {
     error.clear();
@@ -175,31 +155,30 @@ void mapped_file::map(native_handle file_handle, std::uint64_t offset, std::uint
     data_ = static_cast<const std::uint8_t*>(view) + prefix;
     size_ = length;
     mapped_length_ = prefix + length;
+    file_offset_ = offset;
     file_handle_ = file_handle;
     mapping_handle_ = reinterpret_cast<native_handle>(view);
-    owns_file_handle_ = false;
     watch_slot_ = watch(view, mapped_length_);
 }
 
-void mapped_file::unmap() noexcept {
-    if (file_handle_ == invalid_handle) return;
+void mapped_file::release() noexcept {
     stop_watching(watch_slot_);
     if (mapping_handle_ != invalid_handle) {
         ::munmap(reinterpret_cast<void*>(mapping_handle_), static_cast<std::size_t>(mapped_length_));
     }
     if (owns_file_handle_) ::close(static_cast<int>(file_handle_));
-    data_ = nullptr;
-    size_ = 0;
-    mapped_length_ = 0;
-    file_handle_ = invalid_handle;
-    mapping_handle_ = invalid_handle;
-    owns_file_handle_ = false;
-    watch_slot_ = -1;
 }
 
-void mapped_file::check_unchanged() const {
-    if (watch_slot_ >= 0 && watched_ranges[watch_slot_].faulted.load()) {
-        throw std::runtime_error("The file changed while it was searched");
+bool mapped_file::read_past_end() const noexcept {
+    return watch_slot_ >= 0 && watched_ranges[watch_slot_].faulted.load();
+}
+
+std::size_t mapped_file::read_at(native_handle file, std::uint64_t offset, std::uint8_t* into,
+                                 std::size_t length) noexcept {
+    for (;;) {
+        const ssize_t got = ::pread(static_cast<int>(file), into, length, static_cast<off_t>(offset));
+        if (got >= 0) return static_cast<std::size_t>(got);
+        if (errno != EINTR) return 0;
     }
 }
 
@@ -216,12 +195,15 @@ bool advise_view(mapped_file::native_handle view, std::uint64_t view_offset, std
 
 }  // namespace
 
+// The advice goes to the mapping and to the file's reads (copy) alike.
 bool mapped_file::advise_random() const noexcept {
-    return advise_view(mapping_handle_, 0, mapped_length_, MADV_RANDOM);
+    return advise_view(mapping_handle_, 0, mapped_length_, MADV_RANDOM) &&
+           ::posix_fadvise(static_cast<int>(file_handle_), 0, 0, POSIX_FADV_RANDOM) == 0;
 }
 
 bool mapped_file::advise_normal() const noexcept {
-    return advise_view(mapping_handle_, 0, mapped_length_, MADV_NORMAL);
+    return advise_view(mapping_handle_, 0, mapped_length_, MADV_NORMAL) &&
+           ::posix_fadvise(static_cast<int>(file_handle_), 0, 0, POSIX_FADV_NORMAL) == 0;
 }
 
 bool mapped_file::will_need(std::uint64_t offset, std::uint64_t length) const noexcept {

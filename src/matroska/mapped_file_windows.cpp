@@ -66,25 +66,6 @@ mapped_file::mapped_file(const std::filesystem::path& path) {
     owns_file_handle_ = true;
 }
 
-mapped_file::mapped_file(mapped_file&& other) noexcept { take(other); }
-
-mapped_file& mapped_file::operator=(mapped_file&& other) noexcept {
-    if (this != &other) {
-        unmap();
-        take(other);
-    }
-    return *this;
-}
-
-void mapped_file::take(mapped_file& other) noexcept {
-    data_ = std::exchange(other.data_, nullptr);
-    size_ = std::exchange(other.size_, 0);
-    mapped_length_ = std::exchange(other.mapped_length_, 0);
-    file_handle_ = std::exchange(other.file_handle_, invalid_handle);
-    mapping_handle_ = std::exchange(other.mapping_handle_, invalid_handle);
-    owns_file_handle_ = std::exchange(other.owns_file_handle_, false);
-}
-
 void mapped_file::map(native_handle file_handle, std::uint64_t offset, std::uint64_t length,
                       std::error_code& error) noexcept {
     error.clear();
@@ -125,25 +106,34 @@ void mapped_file::map(native_handle file_handle, std::uint64_t offset, std::uint
     data_ = static_cast<const std::uint8_t*>(view) + prefix;
     size_ = length;
     mapped_length_ = prefix + length;
+    file_offset_ = offset;
     file_handle_ = file_handle;
     mapping_handle_ = native(mapping);
-    owns_file_handle_ = false;
 }
 
-void mapped_file::unmap() noexcept {
-    if (file_handle_ == invalid_handle) return;
+void mapped_file::release() noexcept {
     if (mapping_handle_ != invalid_handle) {
         const std::uint8_t* view = data_ == nullptr ? nullptr : data_ - (mapped_length_ - size_);
         ::UnmapViewOfFile(view);
         ::CloseHandle(handle_of(mapping_handle_));
     }
     if (owns_file_handle_) ::CloseHandle(handle_of(file_handle_));
-    data_ = nullptr;
-    size_ = 0;
-    mapped_length_ = 0;
-    file_handle_ = invalid_handle;
-    mapping_handle_ = invalid_handle;
-    owns_file_handle_ = false;
+}
+
+// Windows refuses to shorten a file while a view of it exists (ERROR_USER_MAPPED_FILE), so what
+// was mapped stays the file's.
+bool mapped_file::read_past_end() const noexcept { return false; }
+
+// The offset is given with each read, as pread takes it; the file's own position is not relied on.
+std::size_t mapped_file::read_at(native_handle file, std::uint64_t offset, std::uint8_t* into,
+                                 std::size_t length) noexcept {
+    OVERLAPPED at{};
+    at.Offset = low_half(offset);
+    at.OffsetHigh = high_half(offset);
+    const auto asked = static_cast<DWORD>(std::min<std::size_t>(length, 0x4000'0000));
+    DWORD got = 0;
+    if (!::ReadFile(handle_of(file), into, asked, &got, &at)) return 0;
+    return got;
 }
 
 // Windows takes no advice on how a view will be read: the access hints of CreateFileW steer the
@@ -158,10 +148,6 @@ bool mapped_file::will_need(std::uint64_t offset, std::uint64_t length) const no
                                    static_cast<SIZE_T>(std::min(length, size_ - offset))};
     return ::PrefetchVirtualMemory(::GetCurrentProcess(), 1, &range, 0) != 0;
 }
-
-// Windows refuses to shorten a file while a view of it exists (ERROR_USER_MAPPED_FILE), so what
-// was mapped stays the file's.
-void mapped_file::check_unchanged() const {}
 
 // Windows does not tell which pages of a file its cache holds, only which pages of a view are in
 // this process's working set; those are in memory for certain. A cached page the view has not

@@ -18,6 +18,7 @@
 #include "matroska/index_walk.hpp"
 #include "matroska/mapped_file.hpp"
 #include "matroska/mapped_file_advice.hpp"
+#include "matroska/mapped_file_reader.hpp"
 #include "matroska/segment_walk.hpp"
 
 namespace cuesift {
@@ -97,13 +98,13 @@ std::optional<std::string> damage_warning(const matroska::skipped_bytes& skipped
 
 std::unique_ptr<matroska::frame_source> frame_source_for(
     matroska::document& document, std::span<const matroska::indexed_track> searched_tracks,
-    index_use index, const matroska::access_advice& advice) {
+    index_use index, const matroska::access_advice& advice, matroska::piece_reader& reader) {
     // When every track is searched the walk reads no block the index would skip, and has no Cues
     // to read first.
     const bool index_skips_blocks = document.tracks().size() > searched_tracks.size();
     if (index == index_use::when_complete && index_skips_blocks) {
-        if (auto blocks = matroska::read_block_index(document, searched_tracks, advice)) {
-            return std::make_unique<matroska::index_walk>(document.segment_data(), std::move(*blocks));
+        if (auto blocks = matroska::read_block_index(document, searched_tracks, advice, reader)) {
+            return std::make_unique<matroska::index_walk>(std::move(*blocks), reader);
         }
     }
     advice.read_in_order();
@@ -115,20 +116,22 @@ void search_file(const std::filesystem::path& path, const matcher& run_matcher,
                  const track_choice& tracks) {
     // Outlives the search: everything the search reads points into it.
     const matroska::mapped_file file(path);
+    matroska::mapped_file_reader reader(file);
     search_document(file.bytes(), run_matcher, file_action, outcome, index, tracks,
-                    matroska::mapped_file_advice(file));
+                    matroska::mapped_file_advice(file), reader);
     file.check_unchanged();
 }
 
 void search_document(matroska::byte_span file, const matcher& run_matcher, action& file_action,
                      file_outcome& outcome, index_use index, const track_choice& tracks) {
+    matroska::in_place_reader reader;
     search_document(file, run_matcher, file_action, outcome, index, tracks,
-                    matroska::no_access_advice());
+                    matroska::no_access_advice(), reader);
 }
 
 void search_document(matroska::byte_span file, const matcher& run_matcher, action& file_action,
                      file_outcome& outcome, index_use index, const track_choice& chosen,
-                     const matroska::access_advice& advice) {
+                     const matroska::access_advice& advice, matroska::piece_reader& reader) {
     // Only the pages asked for, until the index is ruled out: the system's read-ahead around the
     // header would fetch megabytes of video, and so would the same around each subtitle.
     if (index == index_use::when_complete) advice.read_sparsely();
@@ -140,7 +143,7 @@ void search_document(matroska::byte_span file, const matcher& run_matcher, actio
     const bool needs_context = file_action.needs_context();
 
     const std::unique_ptr<matroska::frame_source> source =
-        frame_source_for(document, tracks_with_extractor(tracks), index, advice);
+        frame_source_for(document, tracks_with_extractor(tracks), index, advice, reader);
     // The damage passed over is told also when a later failure ends the search.
     struct damage_note {
         const matroska::frame_source& source;

@@ -11,6 +11,7 @@
 #include "matroska/index_walk.hpp"
 #include "matroska/mapped_file.hpp"
 #include "matroska/segment_walk.hpp"
+#include "support/copying_reader.hpp"
 #include "support/ebml_writer.hpp"
 #include "support/indexed_file_builder.hpp"
 #include "support/recorded_advice.hpp"
@@ -23,11 +24,11 @@ using ebml_writer::bytes;
 using ebml_writer::span_of;
 using test::recorded_advice;
 
-// Every field of a frame, its payload and Cluster by address: the index must give the very frames
-// the walk gives.
+// Every field of a frame, its payload by where it lies in the file and by its bytes, its Cluster
+// by address: the index must give the very frames the walk gives.
 struct exact_frame {
     const std::uint8_t* payload;
-    std::uint64_t payload_size;
+    std::string payload_bytes;
     const std::uint8_t* cluster;
     std::uint64_t cluster_size;
     bool open_ended;
@@ -43,23 +44,26 @@ struct exact_frame {
 
 std::ostream& operator<<(std::ostream& out, const exact_frame& f) {
     out << "{track " << f.track_number << " timecode " << f.timecode << " lace " << f.lace_index
-        << " payload " << static_cast<const void*>(f.payload) << "+" << f.payload_size << " cluster "
-        << static_cast<const void*>(f.cluster) << "+" << f.cluster_size;
+        << " payload " << static_cast<const void*>(f.payload) << " \"" << f.payload_bytes
+        << "\" cluster " << static_cast<const void*>(f.cluster) << "+" << f.cluster_size;
     if (f.block_group_size > 0) {
         out << " group " << static_cast<const void*>(f.block_group) << "+" << f.block_group_size;
     }
     return out << "}";
 }
 
-std::vector<exact_frame> frames_of(frame_source& source, const std::vector<std::uint64_t>& tracks) {
+// The frames of the tracks, each payload read as it comes and placed in the file by `in_file`.
+std::vector<exact_frame> frames_of(
+    frame_source& source, const std::vector<std::uint64_t>& tracks,
+    const std::function<const std::uint8_t*(const std::uint8_t*)>& in_file) {
     std::vector<exact_frame> frames;
     frame f;
     while (source.next(f)) {
         if (std::find(tracks.begin(), tracks.end(), f.track_number) == tracks.end()) continue;
-        frames.push_back({f.payload.data(), f.payload.size(), f.cluster.data.data(),
-                          f.cluster.data.size(), f.cluster.open_ended, f.track_number, f.timecode,
-                          f.lace_index, f.invisible, f.discardable, f.block_group.data(),
-                          f.block_group.size()});
+        frames.push_back({in_file(f.payload.data()), std::string(f.payload.chars()),
+                          f.cluster.data.data(), f.cluster.data.size(), f.cluster.open_ended,
+                          f.track_number, f.timecode, f.lace_index, f.invisible, f.discardable,
+                          f.block_group.data(), f.block_group.size()});
     }
     return frames;
 }
@@ -74,17 +78,22 @@ std::vector<indexed_track> tracks_of(document& opened, const std::vector<std::ui
     return tracks;
 }
 
-// The index's frames are the walk's frames of the indexed tracks, down to their addresses.
+// The index's frames are the walk's frames of the indexed tracks, down to where they lie, when
+// the index reads its blocks through copies.
 void expect_index_gives_the_walks_frames(byte_span file, const std::vector<std::uint64_t>& numbers) {
     document opened(file);
     const recorded_advice advice;
-    auto blocks = read_block_index(opened, tracks_of(opened, numbers), advice);
+    test::copying_reader reader;
+    auto blocks = read_block_index(opened, tracks_of(opened, numbers), advice, reader);
     ASSERT_TRUE(blocks.has_value());
-    index_walk indexed(opened.segment_data(), *blocks);
+    index_walk indexed(*blocks, reader);
     segment_walk walked(opened.segment_data());
-    const std::vector<exact_frame> expected = frames_of(walked, numbers);
+    const std::vector<exact_frame> expected =
+        frames_of(walked, numbers, [](const std::uint8_t* in_place) { return in_place; });
     EXPECT_FALSE(expected.empty());
-    EXPECT_EQ(frames_of(indexed, numbers), expected);
+    EXPECT_EQ(frames_of(indexed, numbers,
+                        [&](const std::uint8_t* copied) { return reader.in_file(copied); }),
+              expected);
 
     // The Tags, the Cues, and every frame's block and Cluster start asked for ahead; nothing else.
     EXPECT_EQ(advice.kinds(), "w");
@@ -129,7 +138,8 @@ TEST(block_index, blocks_in_memory_are_not_advised) {
     document opened(span_of(data));
     recorded_advice advice;
     advice.resident = true;
-    ASSERT_TRUE(read_block_index(opened, tracks_of(opened, {2, 3, 4}), advice));
+    in_place_reader reader;
+    ASSERT_TRUE(read_block_index(opened, tracks_of(opened, {2, 3, 4}), advice, reader));
     const byte_span tags = opened.locations().tags.front().data;
     const byte_span cues = opened.locations().cues->data;
     for (const recorded_advice::call& call : advice.calls) {
@@ -160,13 +170,15 @@ TEST(block_index, overlapping_blocks_are_no_index) {
     }
     const bytes data = build(file);
     document opened(span_of(data));
-    EXPECT_FALSE(read_block_index(opened, tracks_of(opened, {2, 3, 4}), no_access_advice()));
+    in_place_reader reader;
+    EXPECT_FALSE(read_block_index(opened, tracks_of(opened, {2, 3, 4}), no_access_advice(), reader));
 
     // Without the inner cue the tag is one frame off: no index either.
     file.cues.pop_back();
     const bytes without = build(file);
     document opened_without(span_of(without));
-    EXPECT_FALSE(read_block_index(opened_without, tracks_of(opened_without, {4}), no_access_advice()));
+    EXPECT_FALSE(
+        read_block_index(opened_without, tracks_of(opened_without, {4}), no_access_advice(), reader));
 }
 
 }  // namespace

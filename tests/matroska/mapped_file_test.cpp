@@ -164,6 +164,41 @@ TEST_F(mapped_file_test, advice_is_taken_for_any_part_of_an_unaligned_view) {
     EXPECT_FALSE(empty.resident(0, 1));
 }
 
+// A copy gives the bytes the mapping shows, at any offset of a view that does not start on a
+// mapping boundary, cut at the view's end; what it leaves is left untouched.
+TEST_F(mapped_file_test, copies_give_the_bytes_of_the_view) {
+    const auto unit = static_cast<std::size_t>(cuesift::testing::mapping_granularity());
+    std::string content(4 * unit, '\0');
+    for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>('a' + i % 26);
+    const fs::path path = write("copy.mkv", content);
+    const mapped_file::native_handle handle = cuesift::testing::open_native_file(path);
+    mapped_file view;
+    std::error_code error;
+    view.map(handle, unit + 100, 2 * unit, error);
+    ASSERT_FALSE(error);
+    const struct {
+        const char* name;
+        std::size_t offset;
+        std::size_t length;
+        std::size_t copied;
+    } cases[] = {
+        {"first_byte", 0, 1, 1},
+        {"across_a_page_boundary", unit - 50, 100, 100},
+        {"whole_view", 0, 2 * unit, 2 * unit},
+        {"cut_at_the_end", 2 * unit - 10, 100, 10},
+        {"past_the_end", 2 * unit, 5, 0},
+    };
+    for (const auto& c : cases) {
+        std::string into(c.length, '?');
+        view.copy(c.offset, reinterpret_cast<std::uint8_t*>(into.data()), c.length);
+        EXPECT_EQ(into.substr(0, c.copied), view.bytes().chars().substr(c.offset, c.copied)) << c.name;
+        EXPECT_EQ(into.substr(c.copied), std::string(c.length - c.copied, '?')) << c.name;
+    }
+    EXPECT_NO_THROW(view.check_unchanged());
+    view.unmap();
+    cuesift::testing::close_native_file(handle);
+}
+
 // Residency is told page by page: a page not in memory is not resident until it is read.
 TEST_F(mapped_file_test, resident_tells_whether_the_pages_are_in_memory) {
     const std::uint64_t page = cuesift::testing::page_size();
@@ -222,6 +257,29 @@ TEST_F(mapped_file_test, a_file_that_shrinks_while_mapped_reads_as_zeros_and_is_
     const mapped_file again(shrinking);
     EXPECT_EQ(again.size(), 10u);
     EXPECT_NO_THROW(again.check_unchanged());
+}
+
+// The same for a copy: what the file no longer holds reads as zeros, and is reported; a moved
+// mapping keeps the report.
+TEST_F(mapped_file_test, a_copy_past_the_end_of_a_shrunken_file_reads_zeros_and_is_reported) {
+    if (cuesift::testing::on_windows) {
+        GTEST_SKIP() << "Windows refuses to shorten a file while it is mapped";
+    }
+    const auto page = static_cast<std::size_t>(cuesift::testing::mapping_granularity());
+    const fs::path path = write("shrinking.mkv", std::string(2 * page, 'x'));
+    mapped_file file(path);
+    fs::resize_file(path, 10);
+    std::string into(20, '?');
+    file.copy(0, reinterpret_cast<std::uint8_t*>(into.data()), into.size());
+    EXPECT_EQ(into, std::string(10, 'x') + std::string(10, '\0'));
+
+    const mapped_file moved(std::move(file));
+    try {
+        moved.check_unchanged();
+        ADD_FAILURE() << "the shrunken file was not reported";
+    } catch (const std::runtime_error& error) {
+        EXPECT_STREQ(error.what(), "The file changed while it was searched");
+    }
 }
 
 #ifndef _WIN32

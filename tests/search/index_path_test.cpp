@@ -19,6 +19,7 @@
 #include "matroska/mapped_file.hpp"
 #include "matroska/segment_walk.hpp"
 #include "search/search_file.hpp"
+#include "support/copying_reader.hpp"
 #include "support/indexed_file_builder.hpp"
 #include "support/recorded_advice.hpp"
 
@@ -120,8 +121,9 @@ enum class chosen { index, walk };
 chosen choice_for(matroska::byte_span file, index_use index = index_use::when_complete,
                   const track_choice& tracks = track_choice()) {
     matroska::document document(file);
+    matroska::in_place_reader reader;
     const auto source = frame_source_for(document, searched_tracks(document, tracks), index,
-                                         matroska::no_access_advice());
+                                         matroska::no_access_advice(), reader);
     if (dynamic_cast<const matroska::index_walk*>(source.get())) return chosen::index;
     EXPECT_NE(dynamic_cast<const matroska::segment_walk*>(source.get()), nullptr);
     return chosen::walk;
@@ -296,9 +298,12 @@ TEST_P(generated_files, choose_their_path_and_search_alike_on_both) {
 
     EXPECT_EQ(choice_for(span, index_use::when_complete, tracks), GetParam().expected);
     EXPECT_EQ(choice_for(span, index_use::never, tracks), chosen::walk);
+    // Blocks read through copies, as from a mapped file.
     const search_outcome outcome = expect_same_outcome([&](action& recorder, index_use index) {
         file_outcome ignored;
-        search_document(span, every_text(), recorder, ignored, index, tracks);
+        matroska::test::copying_reader reader;
+        search_document(span, every_text(), recorder, ignored, index, tracks,
+                        matroska::no_access_advice(), reader);
     });
     // Every subtitle frame of the chosen tracks was searched, and no video frame.
     const auto searched = [&](std::uint8_t track) {
@@ -344,9 +349,10 @@ TEST(index_path_advice, sparse_until_the_walk_is_chosen) {
         search_outcome outcome;
         recording_action recorder(outcome, true);
         const matroska::test::recorded_advice advice;
+        matroska::in_place_reader reader;
         file_outcome ignored;
         search_document(ebml_writer::span_of(data), every_text(), recorder, ignored, c.index,
-                        track_choice(), advice);
+                        track_choice(), advice, reader);
         EXPECT_EQ(advice.kinds(), c.kinds) << c.name;
         EXPECT_EQ(outcome.events.size(), 8u) << c.name;  // every subtitle of the file
     }
