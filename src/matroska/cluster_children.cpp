@@ -1,15 +1,14 @@
 #include "matroska/cluster_children.hpp"
 
-#include "matroska/element_levels.hpp"
-
 namespace matroska {
 namespace {
 
 // The element whose header was read at the start of `rest`, its data ending `length` bytes after
 // the header; the span advances past it.
 element take(byte_span& rest, const element_header& header, std::uint64_t length) noexcept {
-    const byte_span data = rest.drop(header.header_length).first(length);
-    rest = rest.drop(header.header_length).drop(data.size());
+    const byte_span after_header = rest.drop(header.header_length);
+    const byte_span data = after_header.first(length);
+    rest = after_header.drop(data.size());
     return element{header.id, data};
 }
 
@@ -82,9 +81,8 @@ std::optional<element> block_of_group(const element& group) noexcept {
     return std::nullopt;
 }
 
-bool cluster_children::next(element& out) noexcept {
-    if (rest_.empty()) return false;
-    const auto header = read_element_header(rest_);
+bool cluster_children::next_of_another_kind(const std::optional<element_header>& header,
+                                            element& out) noexcept {
     if (ends_cluster(header, rest_, open_ended_)) {
         following_ = rest_;
         rest_ = {};

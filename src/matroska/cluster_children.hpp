@@ -4,6 +4,7 @@
 
 #include "matroska/byte_span.hpp"
 #include "matroska/ebml.hpp"
+#include "matroska/element_levels.hpp"
 #include "matroska/frame.hpp"
 
 namespace matroska {
@@ -21,16 +22,28 @@ std::optional<element> block_of_group(const element& group) noexcept;
 // The children of one Cluster in stored order, as far as the Cluster reaches. A top-level element
 // or bytes that cannot be read end any Cluster: that is how a Cluster of unknown size (whose data
 // runs to the end of the Segment) ends, and how one whose size field was damaged gives back the
-// Clusters it swallowed. A Cluster of unknown size also ends at any element that cannot be its
-// child.
+// Clusters it swallowed. An element that has no place in a Cluster ends one of unknown size; in
+// one of known size it is stepped over only when its size is known, it fits, and what follows it
+// has a place there, and otherwise ends the Cluster as damage.
 class cluster_children {
 public:
     cluster_children() noexcept = default;
     explicit cluster_children(const cluster_location& cluster) noexcept
         : rest_(cluster.data), open_ended_(cluster.open_ended) {}
 
-    // The next child; false where the Cluster ends.
-    bool next(element& out) noexcept;
+    // The next child; false where the Cluster ends. Inline for the child nearly every one is: a
+    // block or Timestamp of known size.
+    bool next(element& out) noexcept {
+        if (rest_.empty()) return false;
+        const auto header = read_element_header(rest_);
+        if (!header || header->unknown_size || !is_cluster_child_id(header->id)) {
+            return next_of_another_kind(header, out);
+        }
+        const byte_span after_header = rest_.drop(header->header_length);
+        out = element{header->id, after_header.first(header->declared_size)};
+        rest_ = after_header.drop(out.data.size());
+        return true;
+    }
 
     // Where the Cluster ended before its data did: the element or the unreadable bytes that ended
     // it, and what follows; empty when it ran to the end of its data.
@@ -40,6 +53,9 @@ public:
     byte_span rest() const noexcept { return rest_; }
 
 private:
+    // Any other child, or the end of the Cluster.
+    bool next_of_another_kind(const std::optional<element_header>& header, element& out) noexcept;
+
     byte_span rest_;
     byte_span following_;
     bool open_ended_ = false;

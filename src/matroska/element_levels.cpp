@@ -4,35 +4,6 @@
 
 namespace matroska {
 
-bool is_top_level_id(element_id id) noexcept {
-    switch (id) {
-        case cluster_id:
-        case cues_id:
-        case tags_id:
-        case chapters_id:
-        case attachments_id:
-        case info_id:
-        case tracks_id:
-        case seek_head_id: return true;
-        default: return false;
-    }
-}
-
-bool is_cluster_child_id(element_id id) noexcept {
-    switch (id) {
-        case timestamp_id:
-        case silent_tracks_id:
-        case position_id:
-        case prev_size_id:
-        case simple_block_id:
-        case block_group_id:
-        case encrypted_block_id:
-        case void_id:
-        case crc_32_id: return true;
-        default: return false;
-    }
-}
-
 bool is_block_group_child_id(element_id id) noexcept {
     switch (id) {
         case block_id:
