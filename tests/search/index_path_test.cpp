@@ -270,6 +270,9 @@ const generated_case generated_cases[] = {
      chosen::walk},
     {"cluster_of_unknown_size",
      [](indexed_file& file) { file.clusters[2].unknown_size = true; }, chosen::walk},
+    // The last of its Cluster, so that the walk ends it where its data ends.
+    {"cue_at_a_block_of_unknown_size",
+     [](indexed_file& file) { file.clusters[1].blocks[3].unknown_size = true; }, chosen::walk},
     {"no_info", [](indexed_file& file) { file.with_info = false; }, chosen::walk},
     {"seek_head_without_cues", [](indexed_file& file) { file.seek_cues = false; }, chosen::walk},
     {"seek_head_without_tags", [](indexed_file& file) { file.seek_tags = false; }, chosen::walk},

@@ -32,6 +32,7 @@ struct built_block {
     bool in_block_group = false;      // a BlockGroup with a BlockDuration, as mkvmerge stores text
     std::optional<std::uint64_t> duration = 500;  // the group's BlockDuration, when it has one
     bool duration_first = false;                  // the BlockDuration stored before the Block
+    bool unknown_size = false;  // a SimpleBlock whose size field says unknown
 };
 
 struct built_cluster {
@@ -165,6 +166,7 @@ inline bytes block_group_data(const built_block& block) {
 
 inline bytes block_bytes(const built_block& block) {
     if (block.in_block_group) return element_of(block_group_id, block_group_data(block));
+    if (block.unknown_size) return element_unknown(simple_block_id, 8, block_data(block));
     return element_of(simple_block_id, block_data(block));
 }
 
