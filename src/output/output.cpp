@@ -1,11 +1,9 @@
 #include "output/output.hpp"
 
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <cstring>
-#include <system_error>
+
+#include "output/standard_output.hpp"
 
 namespace cuesift {
 namespace {
@@ -13,7 +11,7 @@ namespace {
 constexpr std::size_t buffer_capacity = 64 * 1024;
 
 struct output_state {
-    bool terminal = ::isatty(STDOUT_FILENO) == 1;
+    standard_output_kind kind = kind_of_standard_output();
     std::error_code failure;
     std::size_t used = 0;
     std::array<char, buffer_capacity> buffer;
@@ -24,45 +22,34 @@ output_state& state() {
     return s;
 }
 
-[[noreturn]] void fail(output_state& s, int error) {
-    s.failure = std::error_code(error, std::system_category());
+// A failure is kept, so that every later write and the finish report it too.
+void throw_if_failed(output_state& s, std::error_code error) {
+    if (!error) return;
+    s.failure = error;
     s.used = 0;
-    throw output_error(s.failure);
-}
-
-// One write call normally; more only when the system takes part of the bytes.
-void write_all(output_state& s, const char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t written = ::write(STDOUT_FILENO, data, size);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            fail(s, errno);
-        }
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
+    throw output_error(error);
 }
 
 void flush_buffer(output_state& s) {
     const std::size_t used = s.used;
     s.used = 0;
-    write_all(s, s.buffer.data(), used);
+    throw_if_failed(s, write_standard_output(s.buffer.data(), used));
 }
 
 }  // namespace
 
-bool output_shows_colors() { return state().terminal; }
+bool output_shows_colors() { return state().kind.colors; }
 
 void write_output(std::string_view line) {
     output_state& s = state();
     if (s.failure) throw output_error(s.failure);
-    if (s.terminal) {
-        write_all(s, line.data(), line.size());
+    if (s.kind.terminal) {
+        throw_if_failed(s, write_terminal_line(line));
         return;
     }
     if (line.size() > s.buffer.size() - s.used) flush_buffer(s);
     if (line.size() > s.buffer.size()) {
-        write_all(s, line.data(), line.size());
+        throw_if_failed(s, write_standard_output(line.data(), line.size()));
         return;
     }
     std::memcpy(s.buffer.data() + s.used, line.data(), line.size());
