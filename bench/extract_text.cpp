@@ -19,7 +19,12 @@ matroska::byte_span span_of(std::string_view bytes) {
 
 void run(benchmark::State& state, const cuesift::subtitle_text_extractor& extractor,
          std::string_view payload) {
-    for (auto _ : state) benchmark::DoNotOptimize(extractor.extract(span_of(payload)));
+    // One text for every call, as the search keeps one for every frame.
+    std::string text;
+    for (auto _ : state) {
+        extractor.extract(span_of(payload), text);
+        benchmark::DoNotOptimize(text);
+    }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * payload.size()));
 }
 

@@ -163,7 +163,9 @@ void check_override_scan(std::string_view text) {
     } catch (const std::exception&) {
         return;  // the engine gave up; the scan has no limit to compare with
     }
-    require(remove_override_blocks(text) == expected,
+    std::string scanned;
+    append_without_override_blocks(text, scanned);
+    require(scanned == expected,
             "the override scan removes exactly what the override pattern matches");
 }
 
@@ -185,7 +187,9 @@ void check_ass_extract(std::string_view payload) {
     }
     const matroska::byte_span bytes(reinterpret_cast<const std::uint8_t*>(payload.data()),
                                     payload.size());
-    require(ass_text_extractor().extract(bytes) == expected,
+    std::string text;
+    ass_text_extractor().extract(bytes, text);
+    require(text == expected,
             "the ASS extractor gives what its patterns gave");
 }
 
@@ -251,6 +255,7 @@ void fuzz_document(const std::uint8_t* data, std::size_t size) {
         matroska::frame_clock clock(document);
         matroska::segment_walk frames(document.segment_data());
         matroska::frame frame;
+        std::string text;
         while (frames.next(frame)) {
             require(inside(frame.payload, file), "every frame lies inside the file");
             require(inside(frame.cluster.data, document.segment_data()),
@@ -271,7 +276,8 @@ void fuzz_document(const std::uint8_t* data, std::size_t size) {
             const auto entry = extractors.find(frame.track_number);
             if (entry == extractors.end() || entry->second == nullptr) continue;
             try {
-                (void)document_matcher(false).match(entry->second->extract(payload));
+                entry->second->extract(payload, text);
+                (void)document_matcher(false).match(text);
             } catch (const std::exception&) {
             }
         }
@@ -283,14 +289,18 @@ void fuzz_extractors(const std::uint8_t* data, std::size_t size) {
     const matroska::byte_span payload(data, size);
     // Every extractor reads the payload up to its first NUL.
     const std::string_view bytes = chars(data, size).substr(0, chars(data, size).find('\0'));
+    // Each codec's text is also written over the one before, as the search reuses one string for
+    // every frame.
+    std::string reused = "an earlier frame's text";
     for (const std::string_view codec_id :
          {"S_TEXT/ASS", "S_TEXT/UTF8", "S_TEXT/WEBVTT", "D_WEBVTT/SUBTITLES"}) {
         const auto extractor = make_subtitle_text_extractor(codec_id);
         require(extractor != nullptr, "every supported codec gets an extractor");
         std::string text;
         try {
-            text = extractor->extract(payload);
-            require(extractor->extract(payload) == text, "extraction does not depend on history");
+            extractor->extract(payload, text);
+            extractor->extract(payload, reused);
+            require(reused == text, "extraction does not depend on history");
         } catch (const regex_limit_error&) {
             continue;  // the engine's limits: a reported per-file error; any other failure is a fault
         }

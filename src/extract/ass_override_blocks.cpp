@@ -7,7 +7,7 @@ constexpr std::size_t none = std::string_view::npos;
 
 // Appends `line` (no CR or LF in it) without its blocks. Blocks are taken left to right, each
 // search starting after the previous block, so every byte is looked at a bounded number of times.
-void append_without_blocks(std::string_view line, std::string& out) {
+void append_line_without_blocks(std::string_view line, std::string& out) {
     // A drawing always runs to the line's last p0}, wherever its p1 stands.
     const std::size_t last_drawing_close = line.rfind("p0}");
     std::size_t kept_from = 0;
@@ -29,18 +29,16 @@ void append_without_blocks(std::string_view line, std::string& out) {
 
 }  // namespace
 
-std::string remove_override_blocks(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
+void append_without_override_blocks(std::string_view text, std::string& out) {
+    out.reserve(out.size() + text.size());
     std::size_t line_start = 0;
     while (true) {
         const std::size_t line_end = text.find_first_of("\r\n", line_start);
-        append_without_blocks(text.substr(line_start, line_end - line_start), out);
+        append_line_without_blocks(text.substr(line_start, line_end - line_start), out);
         if (line_end == none) break;
         out.push_back(text[line_end]);
         line_start = line_end + 1;
     }
-    return out;
 }
 
 }  // namespace cuesift

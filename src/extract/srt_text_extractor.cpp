@@ -4,10 +4,9 @@
 
 namespace cuesift {
 
-std::string srt_text_extractor::codec_text(matroska::byte_span payload) const {
-    std::string text(payload.chars());
-    text = markup_tag_pattern().replace_all(text, "");
-    return line_break_pattern().replace_all(text, " ");
+void srt_text_extractor::codec_text(matroska::byte_span payload, std::string& text) const {
+    markup_tag_pattern().replace_all(payload.chars(), "", text);
+    line_break_pattern().replace_all_in_place(text, " ");
 }
 
 }  // namespace cuesift

@@ -7,9 +7,10 @@
 
 namespace cuesift {
 
-std::string subtitle_text_extractor::extract(matroska::byte_span payload) const {
+void subtitle_text_extractor::extract(matroska::byte_span payload, std::string& text) const {
+    text.clear();
     // Without a NUL, find gives npos and first keeps every byte.
-    return codec_text(payload.first(payload.chars().find('\0')));
+    codec_text(payload.first(payload.chars().find('\0')), text);
 }
 
 std::shared_ptr<subtitle_text_extractor> make_subtitle_text_extractor(std::string_view codec_id) {

@@ -13,13 +13,15 @@ class subtitle_text_extractor {
 public:
     virtual ~subtitle_text_extractor() = default;
 
-    // The payload ends at its first NUL byte, whatever the codec: muxers that write C strings
-    // leave junk after it, which players never show.
-    std::string extract(matroska::byte_span payload) const;
+    // Replaces what `text` holds with the payload's text. The caller keeps one string for all its
+    // frames: once grown to the largest text, it takes no more memory. The payload ends at its
+    // first NUL byte, whatever the codec: muxers that write C strings leave junk after it, which
+    // players never show.
+    void extract(matroska::byte_span payload, std::string& text) const;
 
 private:
-    // The codec's own steps, on a payload that holds no NUL.
-    virtual std::string codec_text(matroska::byte_span payload) const = 0;
+    // The codec's own steps, on a payload that holds no NUL, written into an empty `text`.
+    virtual void codec_text(matroska::byte_span payload, std::string& text) const = 0;
 };
 
 // A new extractor for the supported codec ids (compared byte for byte); null otherwise.

@@ -15,8 +15,8 @@ matroska::byte_span webm_webvtt_cue_text(matroska::byte_span block) {
     return block.drop(second + 1);
 }
 
-std::string webm_webvtt_text_extractor::codec_text(matroska::byte_span block) const {
-    return webvtt_plain_text(webm_webvtt_cue_text(block).chars());
+void webm_webvtt_text_extractor::codec_text(matroska::byte_span block, std::string& text) const {
+    webvtt_plain_text(webm_webvtt_cue_text(block).chars(), text);
 }
 
 }  // namespace cuesift

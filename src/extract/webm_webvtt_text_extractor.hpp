@@ -11,7 +11,7 @@ namespace cuesift {
 // the same steps as webvtt_text_extractor; identifiers and settings are never shown or matched.
 class webm_webvtt_text_extractor final : public subtitle_text_extractor {
 private:
-    std::string codec_text(matroska::byte_span block) const override;
+    void codec_text(matroska::byte_span block, std::string& text) const override;
 };
 
 // The cue text of a WebM WebVTT block: what follows its second LF (a CR before an LF belongs to

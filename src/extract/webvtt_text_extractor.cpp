@@ -18,16 +18,16 @@ void trim_whitespace(std::string& text) {
     text.erase(0, text.find_first_not_of(whitespace));
 }
 
-std::string webvtt_plain_text(std::string_view cue_text) {
-    std::string text = markup_tag_pattern().replace_all(cue_text, "");
-    text = nbsp_entity_pattern().replace_all(text, " ");
-    text = line_break_pattern().replace_all(text, " ");
+void webvtt_plain_text(std::string_view cue_text, std::string& text) {
+    text.clear();
+    markup_tag_pattern().replace_all(cue_text, "", text);
+    nbsp_entity_pattern().replace_all_in_place(text, " ");
+    line_break_pattern().replace_all_in_place(text, " ");
     trim_whitespace(text);
-    return text;
 }
 
-std::string webvtt_text_extractor::codec_text(matroska::byte_span payload) const {
-    return webvtt_plain_text(payload.chars());
+void webvtt_text_extractor::codec_text(matroska::byte_span payload, std::string& text) const {
+    webvtt_plain_text(payload.chars(), text);
 }
 
 }  // namespace cuesift

@@ -153,14 +153,15 @@ void search_document(matroska::byte_span file, const matcher& run_matcher, actio
     } const note{*source, file, outcome};
 
     matroska::frame frame;
+    // One text for every frame: it grows to the largest and is not allocated again.
+    std::string text;
     while (source->next(frame)) {
         const auto entry = tracks.find(frame.track_number);
         if (entry == tracks.end()) throw std::runtime_error("Tried to construct frame with invalid track");
         const searched_track& track = entry->second;
         if (!track.extractor) continue;
 
-        const std::string text =
-            track.extractor->extract(decoder.decode(track.decoding, frame.payload));
+        track.extractor->extract(decoder.decode(track.decoding, frame.payload), text);
         const match_result result = run_matcher.match(text);
         if (!result && !needs_context) continue;
         subtitle_event event{&track.shown, frame.lace_index, text, result.value_or(match_span{})};

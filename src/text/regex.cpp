@@ -4,6 +4,7 @@
 #include <pcre2.h>
 
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 namespace cuesift {
@@ -173,11 +174,17 @@ std::optional<regex_span> regex::find(std::string_view text, std::size_t from,
 
 std::string regex::replace_all(std::string_view text, std::string_view replacement) const {
     std::string out;
+    replace_all(text, replacement, out);
+    return out;
+}
+
+void regex::replace_all(std::string_view text, std::string_view replacement,
+                        std::string& out) const {
+    out.reserve(out.size() + text.size());
     std::size_t position = 0;
     while (position <= text.size()) {
         std::optional<regex_span> found = find(text, position);
         if (!found) break;
-        if (out.empty()) out.reserve(text.size());
         out.append(text.substr(position, found->position - position));
         out.append(replacement);
         position = found->position + found->length;
@@ -188,7 +195,24 @@ std::string regex::replace_all(std::string_view text, std::string_view replaceme
         }
     }
     if (position < text.size()) out.append(text.substr(position));
-    return out;
+}
+
+void regex::replace_all_in_place(std::string& text, std::string_view replacement) const {
+    // Read at `position`, written at `kept`: no match is shorter than its replacement, so the
+    // writing never overtakes the reading.
+    char* const bytes = text.data();
+    std::size_t position = 0;
+    std::size_t kept = 0;
+    while (const std::optional<regex_span> found = find(text, position)) {
+        const std::size_t unmatched = found->position - position;
+        std::char_traits<char>::move(bytes + kept, bytes + position, unmatched);
+        kept += unmatched;
+        std::char_traits<char>::copy(bytes + kept, replacement.data(), replacement.size());
+        kept += replacement.size();
+        position = found->position + found->length;
+    }
+    std::char_traits<char>::move(bytes + kept, bytes + position, text.size() - position);
+    text.resize(kept + text.size() - position);
 }
 
 }  // namespace cuesift

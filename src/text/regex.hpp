@@ -50,6 +50,13 @@ public:
 
     // Every match, left to right, replaced by `replacement` taken literally.
     std::string replace_all(std::string_view text, std::string_view replacement) const;
+    // The same, appended to `out` (which must not hold `text`): a string reused from call to call
+    // keeps its capacity.
+    void replace_all(std::string_view text, std::string_view replacement, std::string& out) const;
+    // The same, rewriting `text` itself, front to back. Only for a pattern whose every match is at
+    // least as long as `replacement` and that reads nothing before a match's start (no
+    // lookbehind, \b or ^): the bytes there have been rewritten by then.
+    void replace_all_in_place(std::string& text, std::string_view replacement) const;
 
 private:
     void release() noexcept;

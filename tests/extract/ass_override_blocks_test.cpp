@@ -31,8 +31,10 @@ class override_blocks : public ::testing::TestWithParam<override_case> {};
 
 TEST_P(override_blocks, match_the_pattern_and_the_stated_text) {
     const override_case& c = GetParam();
-    const std::string scanned = remove_override_blocks(c.text);
-    EXPECT_TRUE(scanned == c.expected) << "scan gave \"" << scanned << '"';
+    // Appended after what the string held, which stays.
+    std::string scanned = "kept|";
+    append_without_override_blocks(c.text, scanned);
+    EXPECT_TRUE(scanned == "kept|" + c.expected) << "scan gave \"" << scanned << '"';
     const std::string by_pattern = remove_override_blocks_by_pattern(c.text);
     EXPECT_TRUE(by_pattern == c.expected) << "pattern gave \"" << by_pattern << '"';
 }
@@ -101,12 +103,15 @@ TEST(override_blocks_exhaustive, agree_with_the_pattern_on_every_short_text) {
     const std::vector<std::string_view> pieces = {"{", "}", "p1", "p0", "p", "1", "\r", "x"};
     constexpr std::size_t max_pieces = 6;
     std::vector<std::size_t> choice;
+    std::string scanned;
     std::size_t checked = 0;
     std::size_t disagreements = 0;
     while (true) {
         std::string text;
         for (std::size_t index : choice) text.append(pieces[index]);
-        if (remove_override_blocks(text) != remove_override_blocks_by_pattern(text)) {
+        scanned.clear();
+        append_without_override_blocks(text, scanned);
+        if (scanned != remove_override_blocks_by_pattern(text)) {
             if (++disagreements <= 5) ADD_FAILURE() << "disagree on \"" << text << '"';
         }
         ++checked;

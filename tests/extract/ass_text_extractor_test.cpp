@@ -11,6 +11,7 @@ namespace cuesift {
 namespace {
 
 using testing::extract_case;
+using testing::extract_text;
 using testing::span_of;
 using namespace std::string_literals;
 
@@ -18,7 +19,7 @@ class ass_extract : public ::testing::TestWithParam<extract_case> {};
 
 TEST_P(ass_extract, gives_exact_text) {
     const extract_case& c = GetParam();
-    EXPECT_EQ(ass_text_extractor().extract(span_of(c.payload)), c.expected);
+    EXPECT_EQ(extract_text(ass_text_extractor(), span_of(c.payload)), c.expected);
 }
 
 // The documented examples, byte for byte.
@@ -104,7 +105,7 @@ TEST(ass_extract_large, megabyte_events_give_their_text) {
     };
     for (const extract_case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string text = ass_text_extractor().extract(span_of(c.payload));
+        const std::string text = extract_text(ass_text_extractor(), span_of(c.payload));
         EXPECT_EQ(text.size(), c.expected.size());
         EXPECT_TRUE(text == c.expected);
     }

@@ -11,6 +11,7 @@ namespace cuesift {
 namespace {
 
 using testing::extract_case;
+using testing::extract_text;
 using testing::span_of;
 using namespace std::string_literals;
 
@@ -18,7 +19,7 @@ class srt_extract : public ::testing::TestWithParam<extract_case> {};
 
 TEST_P(srt_extract, gives_exact_text) {
     const extract_case& c = GetParam();
-    EXPECT_EQ(srt_text_extractor().extract(span_of(c.payload)), c.expected);
+    EXPECT_EQ(extract_text(srt_text_extractor(), span_of(c.payload)), c.expected);
 }
 
 // The documented examples, byte for byte.
@@ -62,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The text never holds LF, and holds CR only where no LF followed it, whatever the mix.
 TEST(srt_extract_bytes, no_lf_survives_and_cr_only_when_alone) {
     const std::string payload = "\r\n\n\r\r\n \n \r\n<\r\n>\r<\n\r>\r \r\n";
-    const std::string text = srt_text_extractor().extract(span_of(payload));
+    const std::string text = extract_text(srt_text_extractor(), span_of(payload));
     EXPECT_EQ(text.find('\n'), std::string::npos);
     EXPECT_EQ(text, "  \r   < >\r< \r>\r ");
 }
@@ -78,7 +79,7 @@ TEST(srt_extract_large, megabyte_cues_give_their_text) {
     };
     for (const extract_case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string text = srt_text_extractor().extract(span_of(c.payload));
+        const std::string text = extract_text(srt_text_extractor(), span_of(c.payload));
         EXPECT_EQ(text.size(), c.expected.size());
         EXPECT_TRUE(text == c.expected);
     }

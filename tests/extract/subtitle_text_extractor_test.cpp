@@ -98,11 +98,11 @@ TEST(extracted_text, outlives_the_payload_for_every_codec) {
         const auto extractor = make_subtitle_text_extractor(c.codec_id);
         ASSERT_NE(extractor, nullptr);
         const std::string text =
-            extractor->extract(testing::span_of({buffer.get(), c.payload.size()}));
+            testing::extract_text(*extractor, testing::span_of({buffer.get(), c.payload.size()}));
         std::fill_n(buffer.get(), c.payload.size(), 'X');
         buffer.reset();
         EXPECT_EQ(text, c.expected);
-        EXPECT_EQ(extractor->extract(matroska::byte_span()), "");
+        EXPECT_EQ(testing::extract_text(*extractor, matroska::byte_span()), "");
     }
 }
 
@@ -129,9 +129,42 @@ TEST(extracted_text, ends_at_the_first_nul_for_every_codec) {
         SCOPED_TRACE(std::string(c.codec_id) + ": " + c.expected);
         const auto extractor = make_subtitle_text_extractor(c.codec_id);
         ASSERT_NE(extractor, nullptr);
-        EXPECT_EQ(extractor->extract(testing::span_of(c.payload)), c.expected);
+        EXPECT_EQ(testing::extract_text(*extractor, testing::span_of(c.payload)), c.expected);
         // A NUL first leaves nothing to read.
-        EXPECT_EQ(extractor->extract(testing::span_of(junk)), "");
+        EXPECT_EQ(testing::extract_text(*extractor, testing::span_of(junk)), "");
+    }
+}
+
+// One string serves every frame: each text replaces the one before, and once the string has held
+// the longest text, later frames write into the same memory.
+TEST(extracted_text, reuses_one_string_for_every_codec) {
+    const std::string long_line(500, 'a');
+    const struct {
+        std::string_view codec_id;
+        std::string long_payload;
+        std::string short_payload;
+        std::string short_text;
+    } cases[] = {
+        {"S_TEXT/ASS", "0,0,Default,,0,0,0,,{\\i1}" + long_line + "\\Nb",
+         "0,0,Default,,0,0,0,,Hi\\Nthere", "Hi there"},
+        {"S_TEXT/SSA", long_line, "no event line", "no event line"},
+        {"S_TEXT/UTF8", "<i>" + long_line + "</i>\nb", "<i>Hi</i>\nthere", "Hi there"},
+        {"S_TEXT/WEBVTT", " " + long_line + "&nbsp;\n", " Hi&nbsp;there ", "Hi there"},
+        {"D_WEBVTT/SUBTITLES", "\n\n" + long_line, "id\n\n Hi&nbsp;there ", "Hi there"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.codec_id));
+        const auto extractor = make_subtitle_text_extractor(c.codec_id);
+        ASSERT_NE(extractor, nullptr);
+        std::string text;
+        extractor->extract(testing::span_of(c.long_payload), text);
+        ASSERT_GE(text.size(), 500u);  // beyond the string's own small buffer
+        const char* const memory = text.data();
+        extractor->extract(testing::span_of(c.short_payload), text);
+        EXPECT_EQ(text, c.short_text);
+        EXPECT_EQ(text.data(), memory);
+        extractor->extract(testing::span_of(c.long_payload), text);
+        EXPECT_EQ(text.data(), memory);
     }
 }
 

@@ -11,6 +11,7 @@ namespace cuesift {
 namespace {
 
 using testing::extract_case;
+using testing::extract_text;
 using testing::span_of;
 using namespace std::string_literals;
 
@@ -18,7 +19,7 @@ class webm_webvtt_extract : public ::testing::TestWithParam<extract_case> {};
 
 TEST_P(webm_webvtt_extract, gives_exact_text) {
     const extract_case& c = GetParam();
-    EXPECT_EQ(webm_webvtt_text_extractor().extract(span_of(c.payload)), c.expected);
+    EXPECT_EQ(extract_text(webm_webvtt_text_extractor(), span_of(c.payload)), c.expected);
 }
 
 // A block is the cue identifier, a line break, the cue settings, a line break, then the cue text.
@@ -58,11 +59,11 @@ TEST(webm_webvtt_extract_cue_text, same_text_as_the_cue_text_alone) {
     for (const std::string& header : headers) {
         for (const std::string& cue_text : cue_texts) {
             SCOPED_TRACE(header + cue_text);
-            EXPECT_EQ(webm_webvtt_text_extractor().extract(span_of(header + cue_text)),
-                      webvtt_text_extractor().extract(span_of(cue_text)));
+            EXPECT_EQ(extract_text(webm_webvtt_text_extractor(), span_of(header + cue_text)),
+                      extract_text(webvtt_text_extractor(), span_of(cue_text)));
         }
     }
-    EXPECT_EQ(webvtt_text_extractor().extract(span_of("<v Bob>Hello&nbsp;there</v>\nBye\n")),
+    EXPECT_EQ(extract_text(webvtt_text_extractor(), span_of("<v Bob>Hello&nbsp;there</v>\nBye\n")),
               "Hello there Bye");
 }
 

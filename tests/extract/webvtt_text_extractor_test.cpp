@@ -12,6 +12,7 @@ namespace cuesift {
 namespace {
 
 using testing::extract_case;
+using testing::extract_text;
 using testing::span_of;
 using namespace std::string_literals;
 
@@ -19,7 +20,7 @@ class webvtt_extract : public ::testing::TestWithParam<extract_case> {};
 
 TEST_P(webvtt_extract, gives_exact_text) {
     const extract_case& c = GetParam();
-    EXPECT_EQ(webvtt_text_extractor().extract(span_of(c.payload)), c.expected);
+    EXPECT_EQ(extract_text(webvtt_text_extractor(), span_of(c.payload)), c.expected);
 }
 
 // The documented examples, byte for byte.
@@ -91,7 +92,7 @@ TEST(webvtt_extract_large, megabyte_cues_give_their_text) {
     };
     for (const extract_case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string text = webvtt_text_extractor().extract(span_of(c.payload));
+        const std::string text = extract_text(webvtt_text_extractor(), span_of(c.payload));
         EXPECT_EQ(text.size(), c.expected.size());
         EXPECT_TRUE(text == c.expected);
     }

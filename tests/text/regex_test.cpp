@@ -74,6 +74,46 @@ TEST(regex, replace_all_resumes_after_each_match_and_inserts_literally) {
     EXPECT_EQ(tag.replace_all("none", "x"), "none");
 }
 
+// Replacements no longer than their matches, as the extractors make them: the copy, the text
+// appended to what a string already holds, and the rewrite in place all give the same bytes.
+struct shrinking_replace_case {
+    const char* name;
+    std::string pattern;
+    std::string replacement;
+    std::string text;
+    std::string expected;
+};
+
+class shrinking_replace : public ::testing::TestWithParam<shrinking_replace_case> {};
+
+TEST_P(shrinking_replace, gives_the_same_text_copied_appended_and_in_place) {
+    const shrinking_replace_case& c = GetParam();
+    const regex pattern(c.pattern, false);
+    EXPECT_EQ(pattern.replace_all(c.text, c.replacement), c.expected);
+    std::string appended = "kept|";
+    pattern.replace_all(c.text, c.replacement, appended);
+    EXPECT_EQ(appended, "kept|" + c.expected);
+    std::string in_place = c.text;
+    pattern.replace_all_in_place(in_place, c.replacement);
+    EXPECT_EQ(in_place, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    cases, shrinking_replace,
+    ::testing::Values(
+        shrinking_replace_case{"empty_text", "&nbsp;", " ", "", ""},
+        shrinking_replace_case{"no_match", "&nbsp;", " ", "a&nbsp b", "a&nbsp b"},
+        shrinking_replace_case{"removed_everywhere", "<.*?>", "", "<i>a</i>b<c", "ab<c"},
+        shrinking_replace_case{"only_matches", "<.*?>", "", "<a><b>", ""},
+        shrinking_replace_case{"adjacent_matches_at_both_ends", "&nbsp;", " ",
+                               "&nbsp;&nbsp;a&nbsp;", "  a "},
+        shrinking_replace_case{"matches_of_several_lengths", " ?\r?\n", " ", "a \r\n\nb\r",
+                               "a  b\r"},
+        shrinking_replace_case{"same_length_as_the_match", "ab", "xy", "abab_ab", "xyxy_xy"},
+        shrinking_replace_case{"replacement_looks_like_a_match", "&nbsp;", "&", "&nbsp;nbsp;",
+                               "&nbsp;"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(regex, invalid_pattern_throws_engine_description) {
     try {
         regex bad("(", false);
