@@ -1,6 +1,5 @@
 #include "output/json_action.hpp"
 
-#include <stdexcept>
 #include <string>
 #include <utility>
 
@@ -60,12 +59,8 @@ void json_action::write_subtitle(const char* type, const subtitle_event& event,
 
     json submatches = json::array();
     if (match) {
-        if (match->position > event.text.size() ||
-            match->length > event.text.size() - match->position) {
-            throw std::out_of_range("match span outside the subtitle text");
-        }
         json submatch = json::object();
-        submatch["match"] = arbitrary_data(event.text.substr(match->position, match->length));
+        submatch["match"] = arbitrary_data(matched_bytes(event.text, *match));
         submatch["start"] = match->position;
         submatch["end"] = match->position + match->length;
         submatches.push_back(std::move(submatch));

@@ -1,7 +1,5 @@
 #include "output/print_action.hpp"
 
-#include <stdexcept>
-
 #include "output/output.hpp"
 #include "output/time_text.hpp"
 
@@ -19,20 +17,19 @@ print_action::print_action(bool colors) {
 
 bool print_action::colors_enabled() { return output_shows_colors(); }
 
-std::string print_action::line(char separator, std::chrono::nanoseconds time,
-                               std::string_view text, const match_span* match) const {
-    std::size_t position = text.size();
-    std::size_t end = text.size();
+const std::string& print_action::line(char separator, std::chrono::nanoseconds time,
+                                      std::string_view text, const match_span* match) {
+    std::string_view before = text;
+    std::string_view matched;
+    std::string_view after;
     if (match) {
-        if (match->position > text.size() || match->length > text.size() - match->position) {
-            throw std::out_of_range("match span outside the subtitle text");
-        }
-        position = static_cast<std::size_t>(match->position);
-        end = position + static_cast<std::size_t>(match->length);
+        matched = matched_bytes(text, *match);
+        before = text.substr(0, static_cast<std::size_t>(match->position));
+        after = text.substr(before.size() + matched.size());
     }
 
-    std::string out;
-    out.reserve(text.size() + (file_name_ ? file_name_->size() : 0) + 64);
+    std::string& out = line_;
+    out.clear();
     if (file_name_) {
         out += name_color_;
         out += *file_name_;
@@ -45,12 +42,12 @@ std::string print_action::line(char separator, std::chrono::nanoseconds time,
     out += separator_color_;
     out += separator;
     out += reset_color_;
-    out += text.substr(0, position);
+    out += before;
     if (match) {
         out += match_color_;
-        out += text.substr(position, end - position);
+        out += matched;
         out += reset_color_;
-        out += text.substr(end);
+        out += after;
     }
     out += '\n';
     return out;

@@ -29,10 +29,12 @@ public:
 
 private:
     // The whole line for one subtitle, line feed included: the match highlighted when there is one.
-    std::string line(char separator, std::chrono::nanoseconds time, std::string_view text,
-                     const match_span* match) const;
+    // Valid until the next call: one string serves every line.
+    const std::string& line(char separator, std::chrono::nanoseconds time, std::string_view text,
+                            const match_span* match);
 
     std::optional<std::string> file_name_;
+    std::string line_;
     std::string name_color_;
     std::string separator_color_;
     std::string time_color_;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string_view>
 
 namespace cuesift {
@@ -11,6 +12,14 @@ struct match_span {
     std::uint64_t position = 0;
     std::uint64_t length = 0;
 };
+
+// The bytes of `text` that the span covers; throws std::out_of_range when it reaches outside.
+inline std::string_view matched_bytes(std::string_view text, const match_span& span) {
+    if (span.position > text.size() || span.length > text.size() - span.position) {
+        throw std::out_of_range("match span outside the subtitle text");
+    }
+    return text.substr(static_cast<std::size_t>(span.position), static_cast<std::size_t>(span.length));
+}
 
 // Empty: the text does not match.
 using match_result = std::optional<match_span>;
