@@ -1,0 +1,23 @@
+# fish completion for cuesift: its options, the values of --color, and file names for the files.
+# Installed as share/fish/vendor_completions.d/cuesift.fish.
+
+complete -c cuesift -s h -l help -d 'Show the options and exit'
+complete -c cuesift -s v -l version -d 'Print the version and exit'
+complete -c cuesift -s e -l regexp -d 'Read the pattern as a regular expression'
+complete -c cuesift -s i -l ignore-case -d 'Ignore case distinctions'
+complete -c cuesift -l invert-match -d 'Select the subtitles that do not match'
+complete -c cuesift -s w -l word-regexp -d 'Select only matches that are whole words'
+complete -c cuesift -l unicode -d 'Match characters, not bytes'
+complete -c cuesift -s c -l count -d 'Print the number of matches of each file'
+complete -c cuesift -s r -l recursive -d 'Walk each directory operand'
+complete -c cuesift -l include -x -d 'Names of the files to search in walked directories'
+complete -c cuesift -l no-index -d 'Read every block, not only those the index points to'
+complete -c cuesift -l json -d 'Print JSON Lines'
+complete -c cuesift -l track -x -d 'Search only the track with this number'
+complete -c cuesift -l language -x -d 'Search only tracks in this language'
+complete -c cuesift -s A -l after-context -x -d 'Subtitles to print after each match'
+complete -c cuesift -s B -l before-context -x -d 'Subtitles to print before each match'
+complete -c cuesift -s C -l context -x -d 'Subtitles to print around each match'
+complete -c cuesift -s l -l files-with-matches -d 'Print only the path of each file with a match'
+complete -c cuesift -l full-path -d 'Name files by their path, not their final component'
+complete -c cuesift -l color -x -a 'auto always never' -d 'When to colour the output'
