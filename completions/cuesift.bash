@@ -5,8 +5,8 @@
 _cuesift() {
     local options='-h --help -v --version -e --regexp -i --ignore-case --invert-match -c --count
         -r --recursive --include --no-index -w --word-regexp --unicode --json --track --language
-        -A --after-context -B --before-context -C --context -l --files-with-matches --full-path
-        --color'
+        -A --after-context -B --before-context -C --context -l --files-with-matches --list-tracks
+        --full-path --color'
     local taking_value=' --include --track --language -A --after-context -B --before-context
         -C --context --color '
     local cur=${COMP_WORDS[COMP_CWORD]} word value_of='' i

@@ -19,5 +19,6 @@ complete -c cuesift -s A -l after-context -x -d 'Subtitles to print after each m
 complete -c cuesift -s B -l before-context -x -d 'Subtitles to print before each match'
 complete -c cuesift -s C -l context -x -d 'Subtitles to print around each match'
 complete -c cuesift -s l -l files-with-matches -d 'Print only the path of each file with a match'
+complete -c cuesift -l list-tracks -d 'Print the tracks of each file instead of searching'
 complete -c cuesift -l full-path -d 'Name files by their path, not their final component'
 complete -c cuesift -l color -x -a 'auto always never' -d 'When to colour the output'

@@ -24,6 +24,7 @@ Register-ArgumentCompleter -Native -CommandName cuesift, cuesift.exe -ScriptBloc
         '-B --before-context: Subtitles to print before each match'
         '-C --context: Subtitles to print around each match'
         '-l --files-with-matches: Print only the path of each file with a match'
+        '--list-tracks: Print the tracks of each file instead of searching'
         '--full-path: Name files by their path, not their final component'
         '--color: When to colour the output'
     )

@@ -11,7 +11,7 @@ _arguments -s -S -A '-*' \
   '--invert-match[select the subtitles that do not match]' \
   '(-w --word-regexp)'{-w,--word-regexp}'[select only matches that are whole words]' \
   '--unicode[match characters, not bytes]' \
-  '(-c --count -l --files-with-matches)'{-c,--count}'[print the number of matches of each file]' \
+  '(-c --count -l --files-with-matches --list-tracks)'{-c,--count}'[print the number of matches of each file]' \
   '(-r --recursive)'{-r,--recursive}'[walk each directory operand]' \
   '--include=[names of the files to search in walked directories]:globs (* wildcard, | between):' \
   '--no-index[read every block, not only those the index points to]' \
@@ -21,7 +21,8 @@ _arguments -s -S -A '-*' \
   '(-A --after-context)'{-A+,--after-context=}'[subtitles to print after each match]:number:' \
   '(-B --before-context)'{-B+,--before-context=}'[subtitles to print before each match]:number:' \
   '(-C --context)'{-C+,--context=}'[subtitles to print around each match]:number:' \
-  '(-l --files-with-matches -c --count --json)'{-l,--files-with-matches}'[print only the path of each file with a match]' \
+  '(-l --files-with-matches -c --count --json --list-tracks)'{-l,--files-with-matches}'[print only the path of each file with a match]' \
+  '(1 -c --count -l --files-with-matches)--list-tracks[print the tracks of each file instead of searching]' \
   '--full-path[name files by their path, not their final component]' \
   '--color=[when to colour the output]:when:(auto always never)' \
   '1:pattern:' \

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <ostream>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -129,6 +130,10 @@ struct completion_file {
     const char* short_form;  // {} stands for the letter
 };
 
+std::ostream& operator<<(std::ostream& out, const completion_file& shell) {
+    return out << shell.file;
+}
+
 class completion_files : public ::testing::TestWithParam<completion_file> {};
 
 TEST_P(completion_files, offer_every_option_and_every_closed_value) {
@@ -169,6 +174,8 @@ struct bash_case {
     std::string offered;
 };
 
+std::ostream& operator<<(std::ostream& out, const bash_case& c) { return out << c.name; }
+
 class bash_completion : public ::testing::TestWithParam<bash_case> {};
 
 TEST_P(bash_completion, completes_the_word_being_typed) {
@@ -191,7 +198,7 @@ TEST_P(bash_completion, completes_the_word_being_typed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    cases, bash_completion,
+    typed_words, bash_completion,
     ::testing::Values(
         bash_case{"long_option", {"cuesift", "--tr"}, "--track"},
         bash_case{"options_sharing_a_start", {"cuesift", "-i", "--co"}, "--count --context --color"},
