@@ -430,6 +430,10 @@ TEST(terminal_output, shows_control_bytes_instead_of_sending_them) {
               "\x1b[31mhello\x1b[0m^[[2J there^?\tend\n");
     EXPECT_EQ(run_on_terminal(binary, {"-l", "hello", name}, folder.path()).standard_output,
               "\x1b[35mt^[]0;x^G.mkv\x1b[0m\n");
+    const std::string tracks =
+        run_on_terminal(binary, {"--list-tracks", name, "plain.mkv"}, folder.path()).standard_output;
+    EXPECT_EQ(tracks.find(name), std::string::npos) << tracks;
+    EXPECT_EQ(tracks.rfind("\x1b[35mt^[]0;x^G.mkv\x1b[34m:", 0), 0u) << tracks;
     EXPECT_EQ(run_program(binary, arguments, folder.path()).standard_output,
               name + ":00:00:00.000:" + subtitle + "\nplain.mkv:00:00:00.000:" + subtitle + "\n");
 }
