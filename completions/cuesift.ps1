@@ -28,6 +28,7 @@ Register-ArgumentCompleter -Native -CommandName cuesift, cuesift.exe -ScriptBloc
         '--full-path: Name files by their path, not their final component'
         '--color: When to colour the output'
     )
+    # Compared with letter case (-ccontains): -c counts, -C takes a number.
     $takingValue = @('--include', '--track', '--language', '-A', '--after-context', '-B',
                      '--before-context', '-C', '--context', '--color')
     $colorValues = @('auto', 'always', 'never')
@@ -42,7 +43,7 @@ Register-ArgumentCompleter -Native -CommandName cuesift, cuesift.exe -ScriptBloc
         # After --, or once the pattern is written, every word is a file: returning nothing lets
         # PowerShell complete file names.
         if ($word -eq '--' -or -not $word.StartsWith('-')) { return }
-        if ($takingValue -contains $word) { $valueOf = $word }
+        if ($takingValue -ccontains $word) { $valueOf = $word }
     }
 
     $prefix = ''
