@@ -28,6 +28,8 @@ public:
     virtual void context_break() {}
     // Whether the action has all it wants of the current file: the search of it stops there.
     virtual bool file_done() const { return false; }
+    // Whether the action has all it wants of the run: no further file is searched.
+    virtual bool run_done() const { return false; }
     virtual void end_file(const searched_file&, const file_outcome&) {}
     virtual void finish() {}
 };
