@@ -12,7 +12,6 @@
 #include "driver/path_status.hpp"
 #include "driver/path_text.hpp"
 #include "output/output.hpp"
-#include "search/search_file.hpp"
 
 namespace cuesift {
 namespace {
@@ -122,7 +121,7 @@ void write_file_line(const searched_file& file, const char* kind, const std::str
 }
 
 // Whether the file could be searched: false after its error line.
-bool search_one(const fs::path& path, const matcher& run_matcher, action& run_action,
+bool search_one(const fs::path& path, const file_job& job, action& run_action,
                 const run_settings& settings) {
     searched_file file{text_of_path(path), std::nullopt};
     if (settings.show_file_names) {
@@ -131,7 +130,7 @@ bool search_one(const fs::path& path, const matcher& run_matcher, action& run_ac
     run_action.begin_file(file);
     file_outcome outcome;
     try {
-        search_file(path, run_matcher, run_action, outcome, settings.index, settings.tracks);
+        job(path, run_action, outcome);
     } catch (const output_error&) {
         throw;  // not this file's fault: the run ends
     } catch (const std::exception& error) {
@@ -156,9 +155,8 @@ std::filesystem::path working_directory() {
     return directory;
 }
 
-walk_summary search_operands(std::vector<std::filesystem::path> operands,
-                             const matcher& run_matcher, action& run_action,
-                             const run_settings& settings) {
+walk_summary search_operands(std::vector<std::filesystem::path> operands, const file_job& job,
+                             action& run_action, const run_settings& settings) {
     walk_summary summary;
     std::set<std::pair<std::uint64_t, std::uint64_t>> directories_seen;
     std::optional<name_filters> filters;
@@ -181,7 +179,7 @@ walk_summary search_operands(std::vector<std::filesystem::path> operands,
                     walk_directory(path, *filters, next_level, summary);
                 }
             } else {
-                if (!search_one(path, run_matcher, run_action, settings)) ++summary.files_failed;
+                if (!search_one(path, job, run_action, settings)) ++summary.files_failed;
                 if (run_action.run_done()) break;
             }
         }
