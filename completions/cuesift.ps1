@@ -16,6 +16,9 @@ Register-ArgumentCompleter -Native -CommandName cuesift, cuesift.exe -ScriptBloc
         '-c --count: Print the number of matches of each file'
         '-r --recursive: Walk each directory operand'
         '--include: Names of the files to search in walked directories'
+        '--exclude: Names of the files and directories a walk passes over'
+        '-q --quiet: Print nothing; stop at the first match'
+        '-m --max-count: Stop searching a file after this many matches'
         '--no-index: Read every block, not only those the index points to'
         '--json: Print JSON Lines'
         '--track: Search only the track with this number'
@@ -29,7 +32,8 @@ Register-ArgumentCompleter -Native -CommandName cuesift, cuesift.exe -ScriptBloc
         '--color: When to colour the output'
     )
     # Compared with letter case (-ccontains): -c counts, -C takes a number.
-    $takingValue = @('--include', '--track', '--language', '-A', '--after-context', '-B',
+    $takingValue = @('--include', '--exclude', '-m', '--max-count', '--track', '--language',
+                     '-A', '--after-context', '-B',
                      '--before-context', '-C', '--context', '--color')
     $colorValues = @('auto', 'always', 'never')
 

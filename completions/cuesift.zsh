@@ -14,6 +14,9 @@ _arguments -s -S -A '-*' \
   '(-c --count -l --files-with-matches --list-tracks)'{-c,--count}'[print the number of matches of each file]' \
   '(-r --recursive)'{-r,--recursive}'[walk each directory operand]' \
   '--include=[names of the files to search in walked directories]:globs (* wildcard, | between):' \
+  '*--exclude=[names of the files and directories a walk passes over]:globs (* wildcard, | between):' \
+  '(-q --quiet)'{-q,--quiet}'[print nothing; stop at the first match]' \
+  '(-m --max-count)'{-m,--max-count}'[stop searching a file after this many matches]:number:' \
   '--no-index[read every block, not only those the index points to]' \
   '--json[print JSON Lines]' \
   '*--track=[search only the track with this number]:track number:' \

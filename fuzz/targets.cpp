@@ -159,17 +159,14 @@ void check_include_filter(std::string_view value, std::string_view name) {
                     "a value without wildcards includes the file of exactly that name");
             require(!include_filter_matches(filter, directory / path_of_text(std::string(value) + "x")),
                     "an include alternative must match the whole name");
-            const bool has_line_break = value.find_first_of("\r\n") != std::string_view::npos;
-            if (!has_line_break) {
-                // Appended rather than `"*" + value`, which trips a false -Wrestrict in g++ 12.
-                std::string with_star = "*";
-                with_star.append(value);
-                std::string with_prefix = "x";
-                with_prefix.append(value);
-                const include_filter suffix = make_include_filter(with_star);
-                require(include_filter_matches(suffix, directory / path_of_text(with_prefix)),
-                        "`*` stands for any run of bytes");
-            }
+            // Appended rather than `"*" + value`, which trips a false -Wrestrict in g++ 12.
+            std::string with_star = "*";
+            with_star.append(value);
+            std::string with_prefix = "x";
+            with_prefix.append(value);
+            const include_filter suffix = make_include_filter(with_star);
+            require(include_filter_matches(suffix, directory / path_of_text(with_prefix)),
+                    "`*` stands for any run of bytes");
         }
     } catch (const std::exception&) {
         throw broken_promise{"building or testing an include filter failed"};

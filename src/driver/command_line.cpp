@@ -2,7 +2,9 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <iostream>
+#include <string_view>
 
 #include "driver/include_filter.hpp"
 
@@ -15,13 +17,22 @@ constexpr const char* program_description =
     "Searches for instances of pattern inside the text subtitles of selected Matroska (.mkv or "
     ".webm) files. Only supports SSA/ASS, SRT or WebVTT subtitles.";
 
-// CLI11 would read "-1" into an unsigned value as its wrap-around; counts and track numbers are
-// whole numbers written with digits alone.
+// CLI11 would read "-1" into an unsigned value as its wrap-around, a number past 64 bits as the
+// largest one and "010" as octal: counts and track numbers are decimal whole numbers that fit in
+// 64 bits, leading zeros allowed.
 const CLI::Validator whole_number(
-    [](const std::string& word) {
-        const bool digits =
-            !word.empty() && word.find_first_not_of("0123456789") == std::string::npos;
-        return digits ? std::string() : word + " is not a whole number";
+    [](std::string& word) {
+        if (word.empty() || word.find_first_not_of("0123456789") != std::string::npos) {
+            return word + " is not a whole number";
+        }
+        const std::string_view digits =
+            std::string_view(word).substr(std::min(word.find_first_not_of('0'), word.size() - 1));
+        constexpr std::string_view largest = "18446744073709551615";
+        if (digits.size() > largest.size() || (digits.size() == largest.size() && digits > largest)) {
+            return "Value " + word + " not in range [0 - " + std::string(largest) + "]";
+        }
+        word = digits;
+        return std::string();
     },
     "");
 
@@ -50,6 +61,8 @@ public:
     std::size_t context_lines = 0;
     std::string color;          // one of the modes' names
     std::string include_value;  // what --include holds, given or the default
+    CLI::Option* max_count = nullptr;
+    std::uint64_t max_count_value = 0;
 
     // The words left over: options this program does not know, written before the first file
     // operand, are rejected; the first positional word and every word after it are the files.
@@ -98,6 +111,12 @@ command_line::command_line() : parser_(std::make_unique<command_line_parser>()) 
                    "In recursive mode, specifies filenames that will be included. You may use * as "
                    "a wildcard and | to separate multiple options.")
         ->default_val(std::string(default_include));
+    app.add_option("--exclude", options_.excludes,
+                   "In recursive mode, skip files and directories whose names match, with the "
+                   "wildcards of --include; may be given again. Example: --exclude '._*' "
+                   "--exclude '.Trash-*'")
+        ->type_name("GLOB")
+        ->allow_extra_args(false);
     app.add_flag("--no-index", options_.no_index,
                  "Read every block of each file, not only the subtitle blocks its index (Cues) "
                  "points to.");
@@ -118,7 +137,7 @@ command_line::command_line() : parser_(std::make_unique<command_line_parser>()) 
                    "Search only the track with this number; may be given again for more tracks. "
                    "Example: --track 3 --track 4")
         ->type_name("NUMBER")
-        ->check(whole_number)
+        ->transform(whole_number)
         ->allow_extra_args(false);
     app.add_option("--language", options_.languages,
                    "Search only tracks in this language, written as in LanguageBCP47 or ISO 639-2 "
@@ -130,20 +149,20 @@ command_line::command_line() : parser_(std::make_unique<command_line_parser>()) 
         app.add_option("-A,--after-context", options_.after_context,
                        "Also print NUM subtitles of the same track after each match. Example: -A 2")
             ->type_name("NUM")
-            ->check(whole_number);
+            ->transform(whole_number);
     parser_->before_context =
         app.add_option("-B,--before-context", options_.before_context,
                        "Also print NUM subtitles of the same track before each match. "
                        "Example: -B 2")
             ->type_name("NUM")
-            ->check(whole_number);
+            ->transform(whole_number);
     parser_->context =
         app.add_option("-C,--context", parser_->context_lines,
                        "Also print NUM subtitles of the same track before and after each match; "
                        "context lines use - where matches use :, and -- separates groups. "
                        "Example: -C 1")
             ->type_name("NUM")
-            ->check(whole_number);
+            ->transform(whole_number);
     app.add_flag("-l,--files-with-matches", options_.files_with_matches,
                  "Print only the path of each file with a match, and stop searching it at its "
                  "first match; not with --count or --json. Example: cuesift -l -r hello videos/");
@@ -164,6 +183,15 @@ command_line::command_line() : parser_(std::make_unique<command_line_parser>()) 
         ->type_name("WHEN")
         ->check(CLI::IsMember({"auto", "always", "never"}))
         ->default_val("auto");
+    app.add_flag("-q,--quiet", options_.quiet,
+                 "Quiet; write nothing on standard output and stop at the first match. Exit "
+                 "status 0 when a subtitle matched, 1 when none did, 2 on an error without a "
+                 "match. Example: if cuesift -q -r hello videos/; then ...");
+    parser_->max_count =
+        app.add_option("-m,--max-count", parser_->max_count_value,
+                       "Stop searching a file after NUM matching subtitles. Example: -m 1")
+            ->type_name("NUM")
+            ->transform(whole_number);
 }
 
 command_line::~command_line() = default;
@@ -185,6 +213,7 @@ std::variant<command_line_options, int> command_line::parse(int argc, const char
         if (options_.list_tracks && options_.files_with_matches) {
             throw CLI::ExcludesError("--list-tracks", "--files-with-matches");
         }
+        if (parser_->max_count->count() > 0) options_.max_count = parser_->max_count_value;
         options_.context = parser_->after_context->count() + parser_->before_context->count() +
                                parser_->context->count() > 0;
         if (parser_->after_context->count() == 0) options_.after_context = parser_->context_lines;

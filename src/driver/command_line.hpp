@@ -24,6 +24,7 @@ struct command_line_options {
     bool count = false;
     bool recursive = false;
     std::optional<std::string> include;  // absent when not given: the default filter applies
+    std::vector<std::string> excludes;    // --exclude, each time it is given
     bool no_index = false;
     bool json = false;
     bool files_with_matches = false;
@@ -35,6 +36,8 @@ struct command_line_options {
     std::size_t before_context = 0;       // -B, else -C
     std::size_t after_context = 0;        // -A, else -C
     color_mode color = color_mode::automatic;
+    bool quiet = false;
+    std::optional<std::uint64_t> max_count;  // matching subtitles searched for per file
 };
 
 class command_line_parser;

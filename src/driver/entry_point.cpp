@@ -20,8 +20,10 @@
 #include "output/files_with_matches_action.hpp"
 #include "output/json_action.hpp"
 #include "output/json_track_list_action.hpp"
+#include "output/max_count_action.hpp"
 #include "output/output.hpp"
 #include "output/print_action.hpp"
+#include "output/quiet_action.hpp"
 #include "output/track_list_action.hpp"
 #include "search/invert_matcher.hpp"
 #include "search/list_tracks.hpp"
@@ -67,7 +69,8 @@ file_job list_tracks_job(const command_line_options& options) {
     };
 }
 
-std::unique_ptr<action> make_action(const command_line_options& options) {
+// The action of every form but -q, which writes nothing.
+std::unique_ptr<action> make_shown_action(const command_line_options& options) {
     const bool choice_given = !options.tracks.empty() || !options.languages.empty();
     if (options.list_tracks && options.json) return std::make_unique<json_track_list_action>();
     if (options.json) {
@@ -85,6 +88,24 @@ std::unique_ptr<action> make_action(const command_line_options& options) {
     }
     if (options.count) return std::make_unique<count_action>();
     return with_context(std::make_unique<print_action>(colors, visible_controls), options);
+}
+
+// -q and -m are of searches; a track list is written whole.
+std::unique_ptr<action> make_action(const command_line_options& options) {
+    if (options.list_tracks) return make_shown_action(options);
+    if (options.quiet) return std::make_unique<quiet_action>();
+    std::unique_ptr<action> shown = make_shown_action(options);
+    if (!options.max_count) return shown;
+    return std::make_unique<max_count_action>(std::move(shown), *options.max_count);
+}
+
+// grep's contract: 0 after a match, 1 without one, 2 after an error, which -q lets a match
+// outweigh; without -q a run without a match succeeds too, as callers of cuesift rely on.
+int exit_status(const action& run_action, bool failed) {
+    const auto* quiet = dynamic_cast<const quiet_action*>(&run_action);
+    if (!quiet) return failed ? 2 : 0;
+    if (quiet->matched()) return 0;
+    return failed ? 2 : 1;
 }
 
 // A failure that ends the whole run after it started: the walk itself or standard output.
@@ -130,19 +151,22 @@ int run(int argc, char** argv) {
     settings.show_file_names = operands.size() > 1 || options.recursive;
     settings.full_path = options.full_path;
     settings.include = options.include;
+    settings.excludes = options.excludes;
     settings.recursive = options.recursive;
     const std::unique_ptr<action> run_action = make_action(options);
 
-    int status = 0;
+    bool failed = false;
     try {
         const walk_summary walk = search_operands(std::move(operands), job, *run_action, settings);
-        if (walk.failures > 0) status = 2;
+        failed = walk.failures + walk.files_failed > 0;
     } catch (const output_error& error) {
         // Nothing more can leave, and flushing would only report the same failure again.
         return report_run_failure(error);
     } catch (const std::system_error& error) {
-        status = report_run_failure(error);
+        report_run_failure(error);
+        failed = true;
     }
+    int status = exit_status(*run_action, failed);
     // The one place where buffered matches leave, also after a failed walk; a lost line must not
     // end the run as a success.
     try {

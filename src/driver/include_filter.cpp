@@ -8,14 +8,15 @@
 namespace cuesift {
 
 std::string translate_include_alternative(std::string_view alternative) {
-    // `*` is any run of bytes; what lies between stars stands for itself, as a literal pattern.
+    // `*` is any run of bytes, line breaks included (a name may hold them, and must still be
+    // found); what lies between stars stands for itself, as a literal pattern.
     std::string source;
     std::size_t start = 0;
     for (;;) {
         const std::size_t star = alternative.find('*', start);
         source += escape_literal(alternative.substr(start, star - start));
         if (star == std::string_view::npos) return source;
-        source += ".*";
+        source += "[\\s\\S]*";
         start = star + 1;
     }
 }
@@ -69,7 +70,6 @@ bool include_filter_matches(const include_filter& filter, const std::filesystem:
 }
 
 bool wildcard_matches(std::string_view wildcard, std::string_view name, bool ignore_case) {
-    const auto is_line_break = [](char c) { return c == '\r' || c == '\n'; };
     const auto same = [ignore_case](char a, char b) {
         return ignore_case ? fold_ascii_letter(a) == fold_ascii_letter(b) : a == b;
     };
@@ -79,7 +79,7 @@ bool wildcard_matches(std::string_view wildcard, std::string_view name, bool ign
     for (const char w : wildcard) {
         if (w == '*') {
             for (std::size_t j = 1; j <= name.size(); ++j) {
-                if (reachable[j - 1] && !is_line_break(name[j - 1])) reachable[j] = true;
+                if (reachable[j - 1]) reachable[j] = true;
             }
         } else {
             for (std::size_t j = name.size(); j > 0; --j) {

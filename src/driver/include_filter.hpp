@@ -34,8 +34,8 @@ include_filter make_include_filter(std::string value);
 include_filter make_default_include_filter();
 
 // Whole-name wildcard matching without the engine, in time proportional to the product of the
-// lengths: `*` is any run of bytes but CR and LF, every other byte stands for itself (ASCII
-// letters for either case when ignore_case is true).
+// lengths: `*` is any run of bytes, every other byte stands for itself (ASCII letters for either
+// case when ignore_case is true).
 bool wildcard_matches(std::string_view wildcard, std::string_view name, bool ignore_case);
 
 // Whether the entry's file name (its final path component) fully matches an alternative.

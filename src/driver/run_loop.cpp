@@ -38,10 +38,26 @@ std::optional<fs::file_type> type_of(const fs::path& path, walk_summary& summary
     return type;
 }
 
+// The filters a walk applies to the names it meets.
+struct name_filters {
+    include_filter include;
+    std::optional<include_filter> exclude;  // absent when --exclude is not given
+};
+
+// Every --exclude value in one filter: a name is passed over when any alternative of any value
+// takes it, which is what the values joined by `|` say.
+std::optional<include_filter> make_exclude_filter(const std::vector<std::string>& values) {
+    if (values.empty()) return std::nullopt;
+    std::string joined = values.front();
+    for (std::size_t i = 1; i < values.size(); ++i) joined += '|' + values[i];
+    return make_include_filter(std::move(joined));
+}
+
 // Appends the entries of one directory to the next level: every subdirectory, and the files
-// whose names the include filter accepts. FIFOs, sockets and devices are passed over: opening
-// a FIFO would wait for a writer, and none of them holds a searchable file.
-void walk_directory(const fs::path& directory, const include_filter& filter,
+// whose names the include filter accepts, less the names excluded (an excluded directory is not
+// walked). FIFOs, sockets and devices are passed over: opening a FIFO would wait for a writer,
+// and none of them holds a searchable file.
+void walk_directory(const fs::path& directory, const name_filters& filters,
                     std::vector<fs::path>& next_level, walk_summary& summary) {
     std::error_code error;
     fs::directory_iterator entry(directory, error);
@@ -53,10 +69,12 @@ void walk_directory(const fs::path& directory, const include_filter& filter,
     for (; entry != fs::directory_iterator(); entry.increment(error)) {
         if (error) break;
         const fs::path& path = entry->path();
+        if (filters.exclude && include_filter_matches(*filters.exclude, path)) continue;
         const auto type = type_of(path, summary);
         if (!type) continue;
         const bool file = *type == fs::file_type::regular || *type == fs::file_type::not_found;
-        if (*type == fs::file_type::directory || (file && include_filter_matches(filter, path))) {
+        if (*type == fs::file_type::directory ||
+            (file && include_filter_matches(filters.include, path))) {
             next_level.push_back(path);
         }
     }
@@ -102,7 +120,8 @@ void write_file_line(const searched_file& file, const char* kind, const std::str
     std::cerr << line << std::flush;
 }
 
-void search_one(const fs::path& path, const file_job& job, action& run_action,
+// Whether the file could be searched: false after its error line.
+bool search_one(const fs::path& path, const file_job& job, action& run_action,
                 const run_settings& settings) {
     searched_file file{text_of_path(path), std::nullopt};
     if (settings.show_file_names) {
@@ -120,6 +139,7 @@ void search_one(const fs::path& path, const file_job& job, action& run_action,
     if (outcome.warning) write_file_line(file, "warning", *outcome.warning);
     if (outcome.error) write_file_line(file, "error", *outcome.error);
     run_action.end_file(file, outcome);
+    return !outcome.error;
 }
 
 }  // namespace
@@ -139,25 +159,28 @@ walk_summary search_operands(std::vector<std::filesystem::path> operands, const 
                              action& run_action, const run_settings& settings) {
     walk_summary summary;
     std::set<std::pair<std::uint64_t, std::uint64_t>> directories_seen;
-    std::optional<include_filter> filter;
-    // Recursion always shows names; the filter is built for it in any case, since a walk needs it.
+    std::optional<name_filters> filters;
+    // Recursion always shows names; the filters are built for it in any case, since a walk needs
+    // them.
     if (settings.show_file_names || settings.recursive) {
-        filter = settings.include ? make_include_filter(*settings.include)
-                                  : make_default_include_filter();
+        filters.emplace(settings.include ? make_include_filter(*settings.include)
+                                         : make_default_include_filter(),
+                        make_exclude_filter(settings.excludes));
     }
 
     std::vector<fs::path> level = std::move(operands);
     std::vector<fs::path> next_level;
-    while (!level.empty()) {
+    while (!level.empty() && !run_action.run_done()) {
         for (const fs::path& path : level) {
             const auto type = type_of(path, summary);
             if (!type) continue;
             if (*type == fs::file_type::directory && settings.recursive) {
                 if (first_visit(path, directories_seen)) {
-                    walk_directory(path, *filter, next_level, summary);
+                    walk_directory(path, *filters, next_level, summary);
                 }
             } else {
-                search_one(path, job, run_action, settings);
+                if (!search_one(path, job, run_action, settings)) ++summary.files_failed;
+                if (run_action.run_done()) break;
             }
         }
         level.swap(next_level);

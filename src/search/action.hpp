@@ -32,6 +32,8 @@ public:
     virtual void track(const listed_track&) {}
     // Whether the action has all it wants of the current file: the search of it stops there.
     virtual bool file_done() const { return false; }
+    // Whether the action has all it wants of the run: no further file is searched.
+    virtual bool run_done() const { return false; }
     virtual void end_file(const searched_file&, const file_outcome&) {}
     virtual void finish() {}
 };

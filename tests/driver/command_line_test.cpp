@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -84,6 +85,40 @@ TEST(command_line_no_index, taken_before_the_first_file_only) {
         EXPECT_EQ(options.no_index, c.no_index) << c.argv.size();
         EXPECT_EQ(options.files, c.files);
     }
+}
+
+command_line_options parsed_options(std::vector<const char*> argv) {
+    command_line parser;
+    const auto parsed = parser.parse(static_cast<int>(argv.size()), argv.data());
+    if (!std::holds_alternative<command_line_options>(parsed)) {
+        ADD_FAILURE() << "rejected";
+        return {};
+    }
+    return std::get<command_line_options>(parsed);
+}
+
+// Numbers are decimal whatever their leading zeros: CLI11 alone reads 010 as octal 8.
+TEST(command_line_numbers, decimal_with_leading_zeros) {
+    const command_line_options options = parsed_options(
+        {"cuesift", "-m", "010", "--track", "0009", "-C", "00", "-A", "018", "p", "a.mkv"});
+    EXPECT_EQ(options.max_count, 10u);
+    EXPECT_EQ(options.tracks, std::vector<std::uint64_t>{9});
+    EXPECT_EQ(options.before_context, 0u);
+    EXPECT_EQ(options.after_context, 18u);
+}
+
+TEST(command_line_walk_and_stop, exclude_quiet_and_max_count) {
+    const command_line_options none = parsed_options({"cuesift", "p", "a.mkv"});
+    EXPECT_TRUE(none.excludes.empty());
+    EXPECT_FALSE(none.quiet);
+    EXPECT_FALSE(none.max_count);
+
+    const command_line_options given = parsed_options(
+        {"cuesift", "--exclude", "._*", "-q", "--exclude=.Trash-*|tmp", "-m", "0", "p", "d"});
+    EXPECT_EQ(given.excludes, (std::vector<std::string>{"._*", ".Trash-*|tmp"}));
+    EXPECT_TRUE(given.quiet);
+    EXPECT_EQ(given.max_count, 0u);
+    EXPECT_EQ(given.files, std::vector<std::string>{"d"});
 }
 
 }  // namespace

@@ -44,8 +44,9 @@ TEST(include_filter_limits, wildcard_matching_without_the_engine) {
         {"no_star_is_exact", "a?b", "a?b", true},
         {"question_mark_is_literal", "a?b", "axb", false},
         {"star_in_the_middle", "ep*x.mkv", "ep01x.mkv", true},
-        {"star_stops_at_line_feed", "a*b", "a\nb", false},
-        {"star_stops_at_carriage_return", "*", "a\rb", false},
+        {"star_takes_line_feed", "a*b", "a\nb", true},
+        {"star_takes_carriage_return", "*", "a\rb", true},
+        {"line_feed_after_the_name_is_not_matched", "*.mkv", "a.mkv\n", false},
         {"line_feed_matches_itself", "a\n*", "a\nb", true},
         {"empty_wildcard_matches_empty_name", "", "", true},
         {"empty_wildcard_only_empty", "", "a", false},
@@ -58,8 +59,7 @@ TEST(include_filter_limits, wildcard_matching_without_the_engine) {
     for (const auto& c : cases) {
         EXPECT_EQ(wildcard_matches(c.wildcard, c.file_name, c.ignore_case), c.matches) << c.name;
         if (c.ignore_case) continue;  // a given value is matched in its own letter case
-        if (std::string(c.wildcard).find_first_of("\r\n") == std::string::npos &&
-            !std::string(c.wildcard).empty()) {
+        if (!std::string(c.wildcard).empty()) {
             // The engine agrees wherever it answers.
             EXPECT_EQ(include_filter_matches(make_include_filter(c.wildcard), "d/" + c.file_name),
                       c.matches)

@@ -38,11 +38,12 @@ using testing::write_file;
 const fs::path test_data = CUESIFT_TEST_DATA;
 const std::string not_matroska = "Not a matroska file!";
 
-// What one run of the loop wrote on each stream, and how many walk failures it counted.
+// What one run of the loop wrote on each stream, and how many failures it counted.
 struct run_output {
     std::string out;
     std::string err;
     std::uint64_t walk_failures = 0;
+    std::uint64_t files_failed = 0;
 };
 
 run_output run_loop(std::vector<fs::path> operands, run_settings settings,
@@ -60,8 +61,10 @@ run_output run_loop(std::vector<fs::path> operands, run_settings settings,
                                         file_outcome& outcome) {
                 search_file(path, matcher, file_action, outcome);
             };
-            result.walk_failures =
-                search_operands(std::move(operands), search, run_action, settings).failures;
+            const walk_summary summary =
+                search_operands(std::move(operands), search, run_action, settings);
+            result.walk_failures = summary.failures;
+            result.files_failed = summary.files_failed;
         });
     } catch (...) {
         std::cerr.rdbuf(saved);
@@ -320,6 +323,7 @@ TEST(file_collection, status_failure_is_reported_and_the_run_goes_on) {
                   walk_failure_line("status", expected_errors.link_loop, root / "loop2.mkv") +
                   error_line(root / "later.mkv"));
     EXPECT_EQ(output.walk_failures, 2u);
+    EXPECT_EQ(output.files_failed, 1u);
 }
 
 // A directory that cannot be listed (a root-only lost+found) is reported, and the rest is
@@ -360,6 +364,7 @@ TEST(file_collection, directory_cycles_are_walked_once) {
     const run_output output = run_loop({root / "show"}, walk());
     EXPECT_EQ(output.err, error_line(root / "show/e1.mkv") + error_line(root / "show/season/e2.mkv"));
     EXPECT_EQ(output.walk_failures, 0u);
+    EXPECT_EQ(output.files_failed, 2u);
 }
 
 // A FIFO would block the search forever when opened for reading: a walk passes it over, and as

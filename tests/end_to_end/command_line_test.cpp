@@ -173,7 +173,7 @@ TEST(command_line_pattern, regexp_that_does_not_compile_stops_before_any_file) {
 TEST(command_line_pattern, plain_pattern_never_fails_to_compile) {
     temporary_folder folder;
     const program_result result = run_cuesift({"(", "missing.mkv"}, folder.path());
-    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.exit_status, 2);  // the file's error, not the pattern's
     EXPECT_EQ(result.standard_error.find("Failed to compile pattern"), std::string::npos);
 }
 
@@ -181,7 +181,7 @@ TEST(command_line_pattern, plain_pattern_never_fails_to_compile) {
 TEST(command_line_operands, options_after_first_file_are_files) {
     temporary_folder folder;
     const program_result result = run_cuesift({"(", "a.mkv", "-e", "--help"}, folder.path());
-    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.exit_status, 2);
     EXPECT_EQ(result.standard_output, "");
     // Three operands, so every error line names its file.
     EXPECT_EQ(result.standard_error.rfind("\"a.mkv\" - error: ", 0), 0u) << result.standard_error;

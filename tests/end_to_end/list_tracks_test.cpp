@@ -125,7 +125,7 @@ const list_case list_cases[] = {
     {"walk_with_include", {"--list-tracks", "-r", "--include", "*.webm", "shows"},
      "b.webm:" + b_line},
     {"failed_file", {"--list-tracks", "shows/notes.txt", "shows/a.mkv"}, "a.mkv:" + a_line,
-     "\"shows/notes.txt\" - error: Not a matroska file!\n"},
+     "\"shows/notes.txt\" - error: Not a matroska file!\n", 2},
     {"color_on_names", {"--list-tracks", "--color=always", "shows/a.mkv", "shows/a.mkv"},
      "\x1b[35ma.mkv\x1b[34m:\x1b[0m" + a_line + "\x1b[35ma.mkv\x1b[34m:\x1b[0m" + a_line},
     {"with_count", {"--list-tracks", "-c", "movie.mkv"}, "", "--list-tracks excludes --count\n", 1},

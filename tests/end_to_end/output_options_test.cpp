@@ -220,7 +220,7 @@ const option_case option_cases[] = {
     {"files_with_matches",
      {"-l", "hello", "tagged.mkv", "sub/long.mkv", "missing.mkv", "ffmpeg_srt.mkv"},
      "tagged.mkv\nsub/long.mkv\nffmpeg_srt.mkv\n",
-     "\"missing.mkv\" - error: " + no_such_file + "\n"},
+     "\"missing.mkv\" - error: " + no_such_file + "\n", 2},
     {"files_with_matches_only", {"--files-with-matches", "quiet", "tagged.mkv", "sub/long.mkv"},
      "tagged.mkv\n"},
     {"files_with_matches_walked", {"-l", "-r", "hello", "sub"}, walked_long + "\n"},
@@ -228,7 +228,31 @@ const option_case option_cases[] = {
     // The search stops at the first match, before the block that would fail it.
     {"files_with_matches_stops_at_the_first", {"-l", "hello", "stray.mkv"}, "stray.mkv\n"},
     {"without_it_the_file_fails", {"hello", "stray.mkv"}, "00:00:00.000:hello one\n",
-     "Error: Tried to construct frame with invalid track\n"},
+     "Error: Tried to construct frame with invalid track\n", 2},
+
+    // -q: nothing written, the run ends at its first match, and the status says what happened.
+    {"quiet_after_a_match", {"-q", "hello", "long_times.mkv"}, ""},
+    {"quiet_stops_at_the_first_match", {"-q", "hello", "long_times.mkv", "missing.mkv"}, ""},
+    {"quiet_without_a_match", {"--quiet", "no such words", "long_times.mkv"}, "", "", 1},
+    {"quiet_error_without_a_match", {"-q", "no such words", "missing.mkv", "long_times.mkv"}, "",
+     "\"missing.mkv\" - error: " + no_such_file + "\n", 2},
+    {"quiet_match_outweighs_an_error", {"-q", "hello", "missing.mkv", "long_times.mkv"}, "",
+     "\"missing.mkv\" - error: " + no_such_file + "\n"},
+    {"quiet_beats_the_output_forms", {"-q", "-c", "--json", "-A", "1", "hello", "long_times.mkv"}, ""},
+
+    // -m: per file; later matches are context, as after grep's last match.
+    {"max_count", {"-m", "1", "hello", "long_times.mkv"}, "00:00:01.000:First words: hello.\n"},
+    {"max_count_per_file", {"--max-count", "1", "hello", "long_times.mkv", "sub/long.mkv"},
+     "long_times.mkv:00:00:01.000:First words: hello.\nlong.mkv:00:00:01.000:First words: hello.\n"},
+    {"max_count_counted", {"-m", "1", "-c", "hello", "long_times.mkv"}, "Found 1 matches.\n"},
+    {"max_count_of_none", {"-m", "0", "hello", "long_times.mkv"}, ""},
+    {"max_count_more_than_found", {"-m", "18446744073709551615", "hello", "long_times.mkv"}, long_times},
+    // The search ends at the last match taken, before the block that would fail it.
+    {"max_count_stops_the_search", {"-m", "1", "hello", "stray.mkv"}, "00:00:00.000:hello one\n"},
+    {"max_count_with_context_after",
+     {"--track", "1", "-m", "2", "-A", "1", "hello", "tagged.mkv"},
+     "00:00:01.000:hello first\n00:00:02.000-quiet two\n--\n00:00:05.000:hello fifth\n"
+     "00:00:06.000-hello last\n"},
 
     // --full-path
     {"full_path_of_operands", {"--full-path", "day", "./long_times.mkv", "sub/long.mkv"},
@@ -262,13 +286,20 @@ const option_case option_cases[] = {
      "--track: x is not a whole number\n", 1},
     {"unknown_color", {"--color=sometimes", "hello", "long_times.mkv"}, "",
      "--color: sometimes not in {auto,always,never}\n", 1},
+    {"context_past_64_bits", {"-C", "99999999999999999999999", "hello", "long_times.mkv"}, "",
+     "--context: Value 99999999999999999999999 not in range [0 - 18446744073709551615]\n", 1},
+    {"track_past_64_bits", {"--track", "18446744073709551616", "hello", "long_times.mkv"}, "",
+     "--track: Value 18446744073709551616 not in range [0 - 18446744073709551615]\n", 1},
+    {"max_count_that_is_no_number", {"-m", "-1", "hello", "long_times.mkv"}, "",
+     "--max-count: -1 is not a whole number\n", 1},
 };
 
 TEST_F(output_options, each_option_end_to_end) {
     for (const option_case& c : option_cases) {
         const program_result result = run(c.arguments);
         EXPECT_EQ(result.standard_output, c.out) << c.name;
-        if (c.status == 0) {
+        const bool rejected = c.status == 1 && !c.err.empty();
+        if (!rejected) {
             EXPECT_EQ(result.standard_error, c.err) << c.name;
         } else {
             // The message, then the help.
@@ -402,9 +433,10 @@ TEST_F(output_options, json_with_options) {
         {"failed_file", {"--json", "hello", "missing.mkv", "stray.mkv"},
          {"error", "begin", "match", "error", "end", "summary"},
          "\"missing.mkv\" - error: " + no_such_file +
-             "\n\"stray.mkv\" - error: Tried to construct frame with invalid track\n"},
+             "\n\"stray.mkv\" - error: Tried to construct frame with invalid track\n",
+         2},
         {"failed_file_counted", {"--json", "-c", "hello", "missing.mkv"}, {"error", "end", "summary"},
-         "Error: " + no_such_file + "\n"},
+         "Error: " + no_such_file + "\n", 2},
         // Neither a damaged file's warning nor a failure of the walk is a message of the stream.
         {"warning_only_on_standard_error", {"--json", "hello", "junk.mkv"},
          {"begin", "match", "end", "summary"},
@@ -475,7 +507,9 @@ TEST(json_of_real_files, parses) {
     ASSERT_GE(files.size(), 8u);
     for (const std::string& file : files) {
         const program_result one = run_program(binary, {"--json", "-C", "1", "-e", "e", file});
-        EXPECT_EQ(one.exit_status, 0) << file;
+        // Some of the corpus is invalid on purpose: such a file's error line makes the status 2.
+        const bool failed = one.standard_error.find("rror: ") != std::string::npos;
+        EXPECT_EQ(one.exit_status, failed ? 2 : 0) << file;
         checked_types(json_lines(one.standard_output), false);
     }
     std::vector<std::string> all{"--json", "-e", "."};

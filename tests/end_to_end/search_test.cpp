@@ -40,6 +40,7 @@ struct golden_case {
     std::vector<std::string> arguments;  // run in tests/data; "samples/" is the samples folder
     std::string out;
     std::string err;
+    int status = 0;  // 2 once an error line was written
 };
 
 // Three subtitle tracks of mkvmerge_indexed.mkv, in file order, whichever path reads them.
@@ -151,28 +152,28 @@ const golden_case golden_cases[] = {
      "episode01.mkv:00:00:07.000:Say hello to Marguerite for me.\n"
      "trailer.webm:00:00:03.000:Hello, old friend.\n"
      "trailer.webm:00:00:07.500:HELLO? Who's there?\n",
-     "\"missing.mkv\" - error: " + system_text(expected_errors.no_such_file) + "\n"},
+     "\"missing.mkv\" - error: " + system_text(expected_errors.no_such_file) + "\n", 2},
     {"single_missing_file_names_no_file",
      {"hello", "missing.mkv"},
      "",
-     "Error: " + system_text(expected_errors.no_such_file) + "\n"},
+     "Error: " + system_text(expected_errors.no_such_file) + "\n", 2},
     {"directory_without_recursive",
      {"hello", "samples"},
      "",
-     "Error: " + system_text(expected_errors.directory_opened) + "\n"},
+     "Error: " + system_text(expected_errors.directory_opened) + "\n", 2},
     {"file_that_is_not_matroska",
      {"hello", "samples/README.md"},
      "",
-     "Error: Not a matroska file!\n"},
+     "Error: Not a matroska file!\n", 2},
     {"count_after_a_failed_file",
      {"-c", "hello", "samples/README.md", "long_times.mkv"},
      "Found 0 matches.\nFound 2 matches.\n",
-     "\"samples/README.md\" - error: Not a matroska file!\n"},
+     "\"samples/README.md\" - error: Not a matroska file!\n", 2},
     // README.md fails as an operand but is never taken from the walked folder.
     {"recursive_walk_filters_entries_but_not_operands",
      {"-r", "-c", "no such words", "samples/", "samples/README.md"},
      "Found 0 matches.\nFound 0 matches.\nFound 0 matches.\nFound 0 matches.\n",
-     "\"samples/README.md\" - error: Not a matroska file!\n"},
+     "\"samples/README.md\" - error: Not a matroska file!\n", 2},
 };
 
 // Runs in a copy of tests/data with the samples beside it, so that paths stay short and fixed.
@@ -208,7 +209,7 @@ TEST_F(golden, output_error_and_status) {
         const program_result result = run(c.arguments);
         EXPECT_EQ(result.standard_output, c.out) << c.name;
         EXPECT_EQ(result.standard_error, c.err) << c.name;
-        EXPECT_EQ(result.exit_status, 0) << c.name;
+        EXPECT_EQ(result.exit_status, c.status) << c.name;
     }
 }
 
@@ -239,6 +240,60 @@ TEST_F(golden, recursive_without_operands_walks_the_working_directory) {
     EXPECT_EQ(result.standard_output, "Found 1 matches.\n");
     EXPECT_EQ(result.standard_error, "");
     EXPECT_EQ(result.exit_status, 0);
+}
+
+// --exclude passes over the names it takes, files and folders alike, wherever a walk meets them:
+// an AppleDouble file that would fail and a trash folder that would be searched. Operands are
+// searched whatever their names.
+TEST_F(golden, exclude_passes_over_walked_names_but_not_operands) {
+    temporary_folder tree;
+    fs::create_directories(tree / "share/.Trash-1000");
+    fs::copy_file(data / "long_times.mkv", tree / "share/ep.mkv");
+    fs::copy_file(data / "long_times.mkv", tree / "share/.Trash-1000/old.mkv");
+    write_file(tree / "share/._ep.mkv", "resource fork of ep.mkv");
+    const std::string separator = on_windows ? "\\\\" : "/";  // as quoted in an error line
+    const std::string ep = "ep.mkv:25:00:00.250:A day and an hour later, hello again.\n";
+    const std::string old = "old.mkv:25:00:00.250:A day and an hour later, hello again.\n";
+    const std::string apple_double_failed =
+        "\"share" + separator + "._ep.mkv\" - error: Not a matroska file!\n";
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string out;
+        std::string err;
+        int status;
+    } cases[] = {
+        {"without_exclude", {"-r", "day", "share"}, ep + old, apple_double_failed, 2},
+        {"two_values", {"--exclude", "._*", "--exclude", ".Trash-*", "-r", "day", "share"}, ep, "", 0},
+        {"alternatives_in_one_value", {"--exclude=._*|.Trash-*", "-r", "day", "share"}, ep, "", 0},
+        {"whole_names_only", {"--exclude", "._", "--exclude", "Trash-*", "-r", "day", "share"},
+         ep + old, apple_double_failed, 2},
+        {"operands_are_never_excluded",
+         {"--exclude", "._*|.Trash-*", "-r", "day", "share/._ep.mkv", "share/.Trash-1000"}, old,
+         "\"share/._ep.mkv\" - error: Not a matroska file!\n", 2},
+    };
+    for (const auto& c : cases) {
+        const program_result result = run_program(binary, c.arguments, tree.path());
+        EXPECT_EQ(result.standard_output, c.out) << c.name;
+        EXPECT_EQ(result.standard_error, c.err) << c.name;
+        EXPECT_EQ(result.exit_status, c.status) << c.name;
+    }
+}
+
+// A name may hold any byte but the separator: a walk finds a file whose name holds a line feed.
+TEST_F(golden, recursive_walk_finds_names_with_line_breaks) {
+    if (on_windows) GTEST_SKIP() << "Windows names hold no control characters";
+    temporary_folder tree;
+    fs::create_directories(tree / "season");
+    fs::copy_file(data / "long_times.mkv", tree / "season/two\nlines.mkv");
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"-r", "-c", "day", "season"},
+          std::vector<std::string>{"-r", "-c", "--include", "*.mkv", "day", "season"}}) {
+        const program_result result = run_program(binary, arguments, tree.path());
+        EXPECT_EQ(result.standard_output, "Found 1 matches.\n") << arguments[2];
+        EXPECT_EQ(result.standard_error, "");
+        EXPECT_EQ(result.exit_status, 0);
+    }
 }
 
 // Without --include, .mkv, .mks and .webm are walked in any letter case; a value given keeps its
@@ -279,7 +334,7 @@ TEST_F(golden, block_naming_no_track_gives_partial_output_then_the_error) {
     const program_result printed = run_program(binary, {"hello", "stray.mkv"}, folder.path());
     EXPECT_EQ(printed.standard_output, "00:01:01.000:hello one\n");
     EXPECT_EQ(printed.standard_error, "Error: Tried to construct frame with invalid track\n");
-    EXPECT_EQ(printed.exit_status, 0);
+    EXPECT_EQ(printed.exit_status, 2);
 
     const program_result counted =
         run_program(binary, {"-c", "hello", "stray.mkv", "stray.mkv"}, folder.path());
@@ -356,7 +411,7 @@ TEST_F(golden, frame_that_cannot_be_inflated_gives_partial_output_then_the_error
     const program_result printed = run_program(binary, {"hello", "corrupt.mkv"}, folder.path());
     EXPECT_EQ(printed.standard_output, "00:01:01.000:hello one\n");
     EXPECT_EQ(printed.standard_error, "Error: " + message + "\n");
-    EXPECT_EQ(printed.exit_status, 0);
+    EXPECT_EQ(printed.exit_status, 2);
 
     fs::copy_file(data / "long_times.mkv", folder / "after.mkv");
     const program_result counted =
