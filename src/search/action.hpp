@@ -1,12 +1,14 @@
 #pragma once
 
+#include "search/listed_track.hpp"
 #include "search/subtitle_event.hpp"
 
 namespace cuesift {
 
 // What the run does with what the search finds: told when a file begins, of each matching
 // subtitle, when the file ends (searched, or failed with its message) and when the run is done.
-// An action that shows subtitles around matches asks for the others too.
+// An action that shows subtitles around matches asks for the others too. A run that lists tracks
+// instead tells of each track of a file, and of no subtitle.
 class action {
 public:
     virtual ~action() = default;
@@ -20,12 +22,14 @@ public:
     virtual bool needs_context() const { return false; }
 
     virtual void begin_file(const searched_file&) {}
-    virtual void match(const subtitle_event& event) = 0;
+    virtual void match(const subtitle_event&) {}
     // A subtitle that did not match: from the search, when the action asked for them; from an
     // action that chose it to be shown around a match, to the action that shows it.
     virtual void context(const subtitle_event&) {}
     // Subtitles were left out between the last one shown and the next (grep's "--").
     virtual void context_break() {}
+    // One track of the file, in stored order, when the run lists tracks (--list-tracks).
+    virtual void track(const listed_track&) {}
     // Whether the action has all it wants of the current file: the search of it stops there.
     virtual bool file_done() const { return false; }
     virtual void end_file(const searched_file&, const file_outcome&) {}

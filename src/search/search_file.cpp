@@ -20,6 +20,7 @@
 #include "matroska/mapped_file_advice.hpp"
 #include "matroska/mapped_file_reader.hpp"
 #include "matroska/segment_walk.hpp"
+#include "search/track_treatment.hpp"
 
 namespace cuesift {
 namespace {
@@ -33,31 +34,18 @@ struct searched_track {
     std::uint64_t uid = 0;
 };
 
-// A text track whose encodings cannot be undone (encryption, bzlib, ...) is not searched.
-void add_decoding(searched_track& searched, const matroska::document_track& track) {
-    if (!searched.extractor) return;
-    if (auto decoding = matroska::decoding_for(track.encodings)) {
-        searched.decoding = std::move(*decoding);
-    } else {
-        searched.extractor = nullptr;
-    }
-}
-
 // The document's tracks by number. A later entry with the same number replaces an earlier one.
-// A track not chosen gets no extractor, so its frames cost no more than a video track's.
+// Only a track the search reads and the run chooses gets an extractor; the frames of the others
+// cost no more than a video track's.
 std::unordered_map<std::uint64_t, searched_track> track_table(matroska::document& document,
                                                               const track_choice& chosen) {
     std::unordered_map<std::uint64_t, searched_track> table;
     for (const matroska::document_track& track : document.tracks()) {
-        searched_track searched{nullptr,
-                                subtitle_track{track.number, track.codec_id, track.name,
-                                               track.language, track.language_bcp47},
-                                {},
-                                track.uid};
-        if (chosen.chooses(searched.shown)) {
+        searched_track searched{nullptr, shown_track(track), {}, track.uid};
+        if (treatment_of(track, chosen.chooses(searched.shown)) == track_treatment::searched) {
             searched.extractor = make_subtitle_text_extractor(track.codec_id);
+            searched.decoding = *matroska::decoding_for(track.encodings);
         }
-        add_decoding(searched, track);
         table.insert_or_assign(track.number, std::move(searched));
     }
     return table;
