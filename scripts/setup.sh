@@ -5,6 +5,11 @@ set -euo pipefail
 packages=(g++ cmake make pkg-config libpcre2-dev libcli11-dev zlib1g-dev nlohmann-json3-dev
           iso-codes libgtest-dev libbenchmark-dev)
 [ "${CUESIFT_WITH_FUZZ:-0}" = 1 ] && packages+=(clang-14 libclang-rt-14-dev)
+# scripts/package.sh: dpkg-shlibdeps, and the Windows build below.
+if [ "${CUESIFT_WITH_PACKAGING:-0}" = 1 ]; then
+  packages+=(dpkg-dev)
+  CUESIFT_WITH_WINDOWS=1
+fi
 # The Windows build: MinGW-w64 and Wine, and Debian's source packages for PCRE2 (see below).
 [ "${CUESIFT_WITH_WINDOWS:-0}" = 1 ] &&
   packages+=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev libz-mingw-w64-dev wine wine64)
