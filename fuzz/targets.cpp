@@ -35,7 +35,7 @@ void require(bool holds, const char* promise) {
     if (!holds) throw broken_promise{promise};
 }
 
-bool inside(matroska::byte_span part, matroska::byte_span whole) {
+bool inside(cuesift::byte_span part, cuesift::byte_span whole) {
     if (part.empty()) return true;
     return part.data() >= whole.data() && part.size() <= whole.size() &&
            part.data() - whole.data() <= static_cast<std::ptrdiff_t>(whole.size() - part.size());
@@ -185,7 +185,7 @@ void check_ass_extract(std::string_view payload) {
     } catch (const std::exception&) {
         return;
     }
-    const matroska::byte_span bytes(reinterpret_cast<const std::uint8_t*>(payload.data()),
+    const cuesift::byte_span bytes(reinterpret_cast<const std::uint8_t*>(payload.data()),
                                     payload.size());
     std::string text;
     ass_text_extractor().extract(bytes, text);
@@ -216,12 +216,12 @@ private:
 
 }  // namespace
 
-search_outcome search_bytes(matroska::byte_span file, const matcher& run_matcher) {
+search_outcome search_bytes(cuesift::byte_span file, const matcher& run_matcher) {
     search_outcome outcome;
     recording_action recorder(outcome);
     try {
         file_outcome ignored;
-        search_document(file, run_matcher, recorder, ignored);
+        cuesift::search_bytes(file, run_matcher, recorder, ignored);
     } catch (const std::exception& error) {
         outcome.error = error.what();
     }
@@ -229,7 +229,7 @@ search_outcome search_bytes(matroska::byte_span file, const matcher& run_matcher
 }
 
 void fuzz_document(const std::uint8_t* data, std::size_t size) {
-    const matroska::byte_span file(data, size);
+    const cuesift::byte_span file(data, size);
     (void)search_bytes(file, document_matcher(size % 2 == 1));
 
     // Then everything the document offers, going on past each reported error.
@@ -264,7 +264,7 @@ void fuzz_document(const std::uint8_t* data, std::size_t size) {
                 (void)clock.time_of(frame);
             } catch (const std::exception&) {
             }
-            matroska::byte_span payload = frame.payload;
+            cuesift::byte_span payload = frame.payload;
             if (const auto decoding = decodings.find(frame.track_number);
                 decoding != decodings.end()) {
                 try {
@@ -286,7 +286,7 @@ void fuzz_document(const std::uint8_t* data, std::size_t size) {
 }
 
 void fuzz_extractors(const std::uint8_t* data, std::size_t size) {
-    const matroska::byte_span payload(data, size);
+    const cuesift::byte_span payload(data, size);
     // Every extractor reads the payload up to its first NUL.
     const std::string_view bytes = chars(data, size).substr(0, chars(data, size).find('\0'));
     // Each codec's text is also written over the one before, as the search reuses one string for
