@@ -27,6 +27,7 @@
 #include "text/escape_literal.hpp"
 #include "text/fixed_patterns.hpp"
 #include "text/regex.hpp"
+#include "text/utf8.hpp"
 
 namespace cuesift::fuzzing {
 namespace {
@@ -59,8 +60,8 @@ bool is_whitespace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 const matcher& document_matcher(bool regular) {
     // One letter that is common in text, and an expression that exercises anchors and `.`.
-    static const plain_matcher plain("e", true);
-    static const regex_matcher expression("o.*e|^$", false);
+    static const plain_matcher plain("e", {.ignore_case = true});
+    static const regex_matcher expression("o.*e|^$", {});
     return regular ? static_cast<const matcher&>(expression) : plain;
 }
 
@@ -76,28 +77,59 @@ bool is_plain_name(std::string_view name) {
     return path == path.filename() && text_of_path(path) == name;
 }
 
-void check_literal(std::string_view pattern, std::string_view text, bool ignore_case) {
+// Whether `offset` is where a character of `text` begins, or the text's end.
+bool on_character_boundary(std::string_view text, std::size_t offset) {
+    return offset == text.size() || (static_cast<unsigned char>(text[offset]) & 0xC0) != 0x80;
+}
+
+// A match read as characters holds only valid UTF-8, and in a valid text it starts and ends
+// between characters.
+void check_characters(std::string_view text, const match_span& found) {
+    require(is_valid_utf8(matched_bytes(text, found)), "a match read as characters is valid UTF-8");
+    if (!is_valid_utf8(text)) return;
+    require(on_character_boundary(text, found.position) &&
+                on_character_boundary(text, found.position + found.length),
+            "a match read as characters never splits one");
+}
+
+void check_literal(std::string_view pattern, std::string_view text, regex_options options) {
+    if (options.unicode && !is_valid_utf8(pattern)) {
+        try {
+            const plain_matcher literal(pattern, options);
+        } catch (const std::exception&) {
+            return;  // rejected: text read as characters never holds invalid UTF-8
+        }
+        throw broken_promise{"a literal pattern of invalid UTF-8 compiled as characters"};
+    }
     try {
-        const plain_matcher literal(pattern, ignore_case);
+        const plain_matcher literal(pattern, options);
         const match_result itself = literal.match(pattern);
         require(itself && itself->position == 0 && itself->length == pattern.size(),
                 "a literal pattern matches itself whole");
+        // After any text it stands between words only when the text ends with none.
+        if (options.whole_words) return;
         std::string haystack = std::string(text) + std::string(pattern);
         const match_result found = literal.match(haystack);
         require(found.has_value(), "a literal pattern is found at the end of a text");
-        require(found->position <= text.size() && found->length == pattern.size() &&
+        require(found->position <= text.size(), "a literal pattern is found by the end of a text");
+        if (options.unicode) {
+            // Folded characters may differ in length: the Kelvin sign takes three bytes, k one.
+            check_characters(haystack, *found);
+            return;
+        }
+        require(found->length == pattern.size() &&
                     equal_bytes(std::string_view(haystack).substr(found->position, found->length),
-                                pattern, ignore_case),
+                                pattern, options.ignore_case),
                 "a literal match covers exactly the pattern's bytes");
     } catch (const std::exception&) {
         throw broken_promise{"a literal pattern failed to compile or match"};
     }
 }
 
-void check_expression(std::string_view pattern, std::string_view text, bool ignore_case) {
+void check_expression(std::string_view pattern, std::string_view text, regex_options options) {
     std::optional<regex_matcher> expression;
     try {
-        expression.emplace(pattern, ignore_case);
+        expression.emplace(pattern, options);
     } catch (const std::exception&) {
         return;  // an invalid expression: reported before any file is searched
     }
@@ -105,6 +137,7 @@ void check_expression(std::string_view pattern, std::string_view text, bool igno
         if (const match_result found = expression->match(text)) {
             require(found->position <= text.size() && found->length <= text.size() - found->position,
                     "a match lies inside its text");
+            if (options.unicode) check_characters(text, *found);
         }
     } catch (const std::exception&) {
         // the engine's limits: a reported per-file error
@@ -324,14 +357,16 @@ void fuzz_extractors(const std::uint8_t* data, std::size_t size) {
 void fuzz_patterns(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return;
     // First byte: options; second: the pattern's length; then the pattern, then the text.
-    const bool ignore_case = (data[0] & 1) != 0;
+    const regex_options options{.ignore_case = (data[0] & 1) != 0,
+                                .unicode = (data[0] & 2) != 0,
+                                .whole_words = (data[0] & 4) != 0};
     const std::size_t pattern_length = std::min<std::size_t>(data[1], size - 2);
     const std::string_view pattern = chars(data + 2, pattern_length);
     const std::string_view text = chars(data + 2 + pattern_length, size - 2 - pattern_length);
 
     require(escape_literal(pattern).size() >= pattern.size(), "escaping only adds bytes");
-    check_literal(pattern, text, ignore_case);
-    check_expression(pattern, text, ignore_case);
+    check_literal(pattern, text, options);
+    check_expression(pattern, text, options);
     check_include_filter(pattern, text);
 }
 

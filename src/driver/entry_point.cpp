@@ -30,8 +30,11 @@ namespace cuesift {
 namespace {
 
 std::shared_ptr<const matcher> make_matcher(const command_line_options& options) {
-    if (options.regexp) return std::make_shared<regex_matcher>(options.pattern, options.ignore_case);
-    return std::make_shared<plain_matcher>(options.pattern, options.ignore_case);
+    const regex_options reading{.ignore_case = options.ignore_case,
+                                .unicode = options.unicode,
+                                .whole_words = options.word_regexp};
+    if (options.regexp) return std::make_shared<regex_matcher>(options.pattern, reading);
+    return std::make_shared<plain_matcher>(options.pattern, reading);
 }
 
 // Context applies to the forms that show subtitles; counts and file lists take none.

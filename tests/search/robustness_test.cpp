@@ -151,17 +151,13 @@ void sweep_file(const fs::path& path, const cuesift::matcher& every_text, sweep_
 struct corpus {
     const char* name;
     const char* directory;
-    bool optional;  // the shared folder of files from other muxers may be absent
 };
 
 class truncation_and_corruption : public ::testing::TestWithParam<corpus> {};
 
 TEST_P(truncation_and_corruption, every_search_ends_normally) {
     const corpus& files = GetParam();
-    if (!fs::is_directory(files.directory)) {
-        if (files.optional) GTEST_SKIP() << files.directory << " is absent";
-        FAIL() << files.directory << " is absent";
-    }
+    ASSERT_TRUE(fs::is_directory(files.directory)) << files.directory << " is absent";
     std::vector<fs::path> paths;
     for (const auto& entry : fs::directory_iterator(files.directory)) {
         const auto extension = entry.path().extension();
@@ -173,7 +169,7 @@ TEST_P(truncation_and_corruption, every_search_ends_normally) {
     ASSERT_FALSE(paths.empty());
 
     // The empty literal matches every text, so every subtitle frame also asks for its timestamp.
-    const cuesift::plain_matcher every_text("", false);
+    const cuesift::plain_matcher every_text("", {});
     sweep_counts counts;
     for (const fs::path& path : paths) {
         // A broken promise is not a std::exception: it leaves search_bytes and fails the test.
@@ -186,9 +182,8 @@ TEST_P(truncation_and_corruption, every_search_ends_normally) {
 
 INSTANTIATE_TEST_SUITE_P(
     real_files, truncation_and_corruption,
-    ::testing::Values(corpus{"test_data", CUESIFT_TEST_DATA, false},
-                      corpus{"samples", CUESIFT_SAMPLES, false},
-                      corpus{"wild", CUESIFT_WILD, true}),
+    ::testing::Values(corpus{"test_data", CUESIFT_TEST_DATA}, corpus{"samples", CUESIFT_SAMPLES},
+                      corpus{"wild", CUESIFT_WILD}),
     [](const ::testing::TestParamInfo<corpus>& info) { return std::string(info.param.name); });
 
 // A generated file and where each of its pieces lies, as offsets in the file.
@@ -333,7 +328,7 @@ class generated_file_sweep : public ::testing::TestWithParam<bool> {};
 
 TEST_P(generated_file_sweep, every_prefix_gives_every_frame_that_ends_before_the_cut) {
     const laid_out_file file = many_small_clusters(GetParam());
-    const cuesift::plain_matcher every_text("", false);
+    const cuesift::plain_matcher every_text("", {});
     // An exact-size copy, so that a read past the cut is caught under AddressSanitizer.
     const auto bytes = std::make_unique<std::uint8_t[]>(file.data.size());
     std::copy(file.data.begin(), file.data.end(), bytes.get());
@@ -361,7 +356,7 @@ TEST_P(generated_file_sweep, every_prefix_gives_every_frame_that_ends_before_the
 TEST_P(generated_file_sweep, a_changed_byte_loses_no_frame_of_another_cluster) {
     const bool unknown_sizes = GetParam();
     const laid_out_file file = many_small_clusters(unknown_sizes);
-    const cuesift::plain_matcher every_text("", false);
+    const cuesift::plain_matcher every_text("", {});
     std::vector<std::uint8_t> bytes(file.data.begin(), file.data.end());
     int failures = 0;
     // Every byte of every Cluster, set to a few values each: no marker bit (an unreadable size),
