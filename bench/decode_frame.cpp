@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <cstdint>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -24,7 +25,8 @@ std::vector<std::uint8_t> zlib_of(std::string_view text) {
 
 void run(benchmark::State& state, const matroska::track_decoding& decoding,
          const std::vector<std::uint8_t>& stored) {
-    matroska::frame_decoder decoder;
+    // Millions of frames, far past one file's budget.
+    matroska::frame_decoder decoder(std::numeric_limits<std::uint64_t>::max());
     for (auto _ : state) {
         benchmark::DoNotOptimize(decoder.decode(decoding, {stored.data(), stored.size()}));
     }

@@ -202,9 +202,15 @@ void check_override_scan(std::string_view text) {
             "the override scan removes exactly what the override pattern matches");
 }
 
+// An ASS payload without the CRs and LFs that end it, which the extractor drops first.
+std::string_view without_trailing_line_ends(std::string_view payload) {
+    return payload.substr(0, payload.find_last_not_of("\r\n") + 1);
+}
+
 // The extractor as it was built from patterns alone.
 std::string ass_text_by_patterns(std::string_view payload) {
     payload = payload.substr(0, payload.find('\0'));  // a payload ends at its first NUL
+    payload = without_trailing_line_ends(payload);
     const std::optional<regex_span> event_text = ass_event_pattern().find(payload, 0, 1);
     if (!event_text) return std::string(payload);
     return ass_hard_break_pattern().replace_all(
@@ -347,7 +353,7 @@ void fuzz_extractors(const std::uint8_t* data, std::size_t size) {
             require(!has_line_feed, "a WebVTT text holds no LF");
             require(text.empty() || (!is_whitespace(text.front()) && !is_whitespace(text.back())),
                     "a WebVTT text is trimmed");
-        } else if (text != bytes) {
+        } else if (text != without_trailing_line_ends(bytes)) {
             require(text.find_first_of("\r\n") == std::string::npos,
                     "an event line's text holds no CR or LF");
         }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates the real Matroska/WebM files under tests/data/ and samples/ from text written here.
-# Needs mkvtoolnix (mkvmerge, mkvinfo) and ffmpeg with libvpx, libopus and libmp3lame; the tests
-# only read the committed outputs, so nothing else ever needs these tools.
+# Needs mkvtoolnix (mkvmerge, mkvpropedit, mkvinfo), perl and ffmpeg with libvpx, libopus and
+# libmp3lame; the tests only read the committed outputs, so nothing else ever needs these tools.
 # Usage: scripts/make_fixtures.sh
 set -euo pipefail
 export LC_ALL=C.UTF-8
@@ -12,7 +12,7 @@ samples="$root/samples"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-for tool in mkvmerge mkvinfo ffmpeg; do
+for tool in mkvmerge mkvpropedit mkvinfo ffmpeg perl; do
   command -v "$tool" >/dev/null || { echo "make_fixtures.sh: $tool is required" >&2; exit 1; }
 done
 mkdir -p "$data" "$samples"
@@ -407,6 +407,16 @@ opus_ogg 12 "$work/a12.ogg"
   --language 0:fre --track-name "0:Français" "$work/indexed_fr.srt" \
   --language 0:eng --track-name "0:Signs" "$work/indexed.ass"
 
+# --- tests/data/mkvpropedit_statistics.mkv: statistics added to a file afterwards -----------------
+
+# mkvpropedit --add-track-statistics-tags counts every frame and names itself in
+# _STATISTICS_WRITING_APP, while the Info keeps mkvmerge as WritingApp. The tags also carry the
+# time they were written: set to a fixed one of the same length, so that the bytes stay.
+cp "$data/mkvmerge_all_text.mkv" "$data/mkvpropedit_statistics.mkv"
+mkvpropedit --quiet "$data/mkvpropedit_statistics.mkv" --add-track-statistics-tags
+perl -0777 -pi -e 's/\d{4}-\d\d-\d\d \d\d:\d\d:\d\d/2024-06-01 00:00:00/g' \
+  "$data/mkvpropedit_statistics.mkv"
+
 # --- samples/: small files for a first try of the tool ------------------------------------------
 
 cat >"$samples/README.md" <<'EOF'
@@ -511,6 +521,7 @@ expect_codecs "$data/ffmpeg_webvtt_settings.webm" D_WEBVTT/SUBTITLES D_WEBVTT/CA
 expect_codecs "$data/mkvmerge_zlib_text.mkv" S_TEXT/UTF8 S_TEXT/ASS
 expect_codecs "$data/mkvmerge_plain_text.mkv" S_TEXT/UTF8 S_TEXT/ASS
 expect_codecs "$data/mkvmerge_indexed.mkv" V_VP8 A_OPUS S_TEXT/UTF8 S_TEXT/UTF8 S_TEXT/ASS
+expect_codecs "$data/mkvpropedit_statistics.mkv" V_VP8 A_MPEG/L3 S_TEXT/UTF8 S_TEXT/ASS S_TEXT/WEBVTT
 
 # The compressed twin holds one all-defaults ContentEncoding per track (zlib, every frame), the
 # plain one none.

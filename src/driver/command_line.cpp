@@ -76,7 +76,8 @@ command_line::command_line() : parser_(std::make_unique<command_line_parser>()) 
     app.set_help_flag("-h,--help", "shows help message and exits");
     app.set_version_flag("-v,--version", program_version, "prints version information and exits");
 
-    app.add_option("pattern", options_.pattern, "The pattern to search for.")->required();
+    CLI::Option* const pattern =
+        app.add_option("pattern", options_.pattern, "The pattern to search for.")->required();
     app.add_option("files", parser_->files_declared, "The Matroska (.mkv) file(s) to search inside.")
         ->check(CLI::Validator([](const std::string&) { return std::string("file operand"); }, ""));
     app.add_flag("-e,--regexp", options_.regexp,
@@ -149,6 +150,14 @@ command_line::command_line() : parser_(std::make_unique<command_line_parser>()) 
     app.add_flag("--full-path", options_.full_path,
                  "Name files by their path as given or walked, not their final component. "
                  "Example: cuesift -r --full-path hello videos/");
+    // A listing takes no pattern: every word is a file. Its callback runs before the parser checks
+    // that required words are there.
+    app.add_flag("--list-tracks", options_.list_tracks,
+                 "Print each file's tracks instead of searching: number, kind, codec id, language, "
+                 "name and what the search does with it, one line each, tab-separated, marking "
+                 "what --track and --language choose. Every word after the options is a file; "
+                 "not with --count or --files-with-matches. Example: cuesift --list-tracks a.mkv")
+        ->each([pattern](const std::string&) { pattern->required(false); });
     app.add_option("--color", parser_->color,
                    "When to colour the output: auto (on a terminal, unless NO_COLOR is set), "
                    "always or never. Example: --color=always")
@@ -163,6 +172,7 @@ std::variant<command_line_options, int> command_line::parse(int argc, const char
     try {
         parser_->parse(argc, argv);
         options_.files = parser_->file_operands();
+        if (options_.list_tracks) take_pattern_as_file();
         // The default is matched in either letter case, a value the user gave as written.
         if (parser_->count("--include") > 0) options_.include = parser_->include_value;
         if (options_.files_with_matches && options_.count) {
@@ -170,6 +180,10 @@ std::variant<command_line_options, int> command_line::parse(int argc, const char
         }
         if (options_.files_with_matches && options_.json) {
             throw CLI::ExcludesError("--files-with-matches", "--json");
+        }
+        if (options_.list_tracks && options_.count) throw CLI::ExcludesError("--list-tracks", "--count");
+        if (options_.list_tracks && options_.files_with_matches) {
+            throw CLI::ExcludesError("--list-tracks", "--files-with-matches");
         }
         options_.context = parser_->after_context->count() + parser_->before_context->count() +
                                parser_->context->count() > 0;
@@ -192,5 +206,12 @@ std::variant<command_line_options, int> command_line::parse(int argc, const char
 }
 
 std::string command_line::help() const { return parser_->help(); }
+
+void command_line::take_pattern_as_file() {
+    if (parser_->count("pattern") == 0) return;
+    if (!options_.files) options_.files.emplace();
+    options_.files->insert(options_.files->begin(), std::move(options_.pattern));
+    options_.pattern.clear();
+}
 
 }  // namespace cuesift

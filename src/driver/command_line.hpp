@@ -28,6 +28,7 @@ struct command_line_options {
     bool json = false;
     bool files_with_matches = false;
     bool full_path = false;
+    bool list_tracks = false;  // every word is then a file: there is no pattern
     std::vector<std::uint64_t> tracks;    // --track, each time it is given
     std::vector<std::string> languages;   // --language, each time it is given
     bool context = false;                 // -A, -B or -C given, even as 0
@@ -55,6 +56,9 @@ public:
     std::string help() const;
 
 private:
+    // Under --list-tracks the first word, read as the pattern, is the first file.
+    void take_pattern_as_file();
+
     std::unique_ptr<command_line_parser> parser_;
     command_line_options options_;
 };

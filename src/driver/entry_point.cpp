@@ -19,12 +19,16 @@
 #include "output/count_action.hpp"
 #include "output/files_with_matches_action.hpp"
 #include "output/json_action.hpp"
+#include "output/json_track_list_action.hpp"
 #include "output/output.hpp"
 #include "output/print_action.hpp"
+#include "output/track_list_action.hpp"
 #include "search/context_window.hpp"
 #include "search/invert_matcher.hpp"
+#include "search/list_tracks.hpp"
 #include "search/plain_matcher.hpp"
 #include "search/regex_matcher.hpp"
+#include "search/search_file.hpp"
 
 namespace cuesift {
 namespace {
@@ -43,13 +47,39 @@ bool shows_subtitles(const command_line_options& options) {
     return !options.files_with_matches && !options.count;
 }
 
+// The job of a run that searches: one matcher for every file, compiled before any file is
+// touched. Throws what compiling the pattern throws.
+// The subtitles shown around matches are chosen by `context`, when given.
+file_job search_job(const command_line_options& options, context_window* context) {
+    std::shared_ptr<const matcher> run_matcher = make_matcher(options);
+    if (options.invert_match) run_matcher = std::make_shared<invert_matcher>(std::move(run_matcher));
+    search_options search;
+    search.source.index = options.no_index ? index_use::never : index_use::when_complete;
+    search.source.tracks = track_choice(options.tracks, options.languages);
+    search.context = context;
+    return [run_matcher, search = std::move(search)](
+               const std::filesystem::path& path, action& file_action, file_outcome& outcome) {
+        search_file(path, *run_matcher, file_action, outcome, search);
+    };
+}
+
+file_job list_tracks_job(const command_line_options& options) {
+    return [tracks = track_choice(options.tracks, options.languages)](
+               const std::filesystem::path& path, action& file_action, file_outcome&) {
+        list_tracks(path, file_action, tracks);
+    };
+}
+
 std::unique_ptr<action> make_action(const command_line_options& options) {
+    const bool choice_given = !options.tracks.empty() || !options.languages.empty();
+    if (options.list_tracks && options.json) return std::make_unique<json_track_list_action>();
     if (options.json) {
         if (options.count) return std::make_unique<json_action>(json_action::messages::totals);
         return std::make_unique<json_action>(json_action::messages::all);
     }
     const bool colors =
         colors_wanted(options.color, print_action::colors_enabled(), std::getenv("NO_COLOR"));
+    if (options.list_tracks) return std::make_unique<track_list_action>(colors, choice_given);
     if (options.files_with_matches) return std::make_unique<files_with_matches_action>(colors);
     if (options.count) return std::make_unique<count_action>();
     return std::make_unique<print_action>(colors);
@@ -86,32 +116,29 @@ int run(int argc, char** argv) {
         }
     }
 
-    std::shared_ptr<const matcher> run_matcher;
+    const std::unique_ptr<action> run_action = make_action(options);
+    std::optional<context_window> context;
+    if (options.context && shows_subtitles(options)) {
+        context.emplace(*run_action, options.before_context, options.after_context);
+    }
+    file_job job;
     try {
-        run_matcher = make_matcher(options);
+        job = options.list_tracks ? list_tracks_job(options)
+                                  : search_job(options, context ? &*context : nullptr);
     } catch (const std::exception& error) {
         std::cerr << "Failed to compile pattern: " << error.what() << '\n' << std::flush;
         return 1;
     }
-    if (options.invert_match) run_matcher = std::make_shared<invert_matcher>(std::move(run_matcher));
 
     run_settings settings;
     settings.show_file_names = operands.size() > 1 || options.recursive;
     settings.full_path = options.full_path;
     settings.include = options.include;
     settings.recursive = options.recursive;
-    settings.search.source.index = options.no_index ? index_use::never : index_use::when_complete;
-    settings.search.source.tracks = track_choice(options.tracks, options.languages);
-    const std::unique_ptr<action> run_action = make_action(options);
-    std::optional<context_window> context;
-    if (options.context && shows_subtitles(options)) {
-        context.emplace(*run_action, options.before_context, options.after_context);
-        settings.search.context = &*context;
-    }
 
     int status = 0;
     try {
-        const walk_summary walk = search_operands(std::move(operands), *run_matcher, *run_action, settings);
+        const walk_summary walk = search_operands(std::move(operands), job, *run_action, settings);
         if (walk.failures > 0) status = 2;
     } catch (const output_error& error) {
         // Nothing more can leave, and flushing would only report the same failure again.

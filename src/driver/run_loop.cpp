@@ -12,7 +12,6 @@
 #include "driver/path_status.hpp"
 #include "driver/path_text.hpp"
 #include "output/output.hpp"
-#include "search/search_file.hpp"
 
 namespace cuesift {
 namespace {
@@ -103,7 +102,7 @@ void write_file_line(const searched_file& file, const char* kind, const std::str
     std::cerr << line << std::flush;
 }
 
-void search_one(const fs::path& path, const matcher& run_matcher, action& run_action,
+void search_one(const fs::path& path, const file_job& job, action& run_action,
                 const run_settings& settings) {
     searched_file file{text_of_path(path), std::nullopt};
     if (settings.show_file_names) {
@@ -112,7 +111,7 @@ void search_one(const fs::path& path, const matcher& run_matcher, action& run_ac
     run_action.begin_file(file);
     file_outcome outcome;
     try {
-        search_file(path, run_matcher, run_action, outcome, settings.search);
+        job(path, run_action, outcome);
     } catch (const output_error&) {
         throw;  // not this file's fault: the run ends
     } catch (const std::exception& error) {
@@ -136,9 +135,8 @@ std::filesystem::path working_directory() {
     return directory;
 }
 
-walk_summary search_operands(std::vector<std::filesystem::path> operands,
-                             const matcher& run_matcher, action& run_action,
-                             const run_settings& settings) {
+walk_summary search_operands(std::vector<std::filesystem::path> operands, const file_job& job,
+                             action& run_action, const run_settings& settings) {
     walk_summary summary;
     std::set<std::pair<std::uint64_t, std::uint64_t>> directories_seen;
     std::optional<include_filter> filter;
@@ -159,7 +157,7 @@ walk_summary search_operands(std::vector<std::filesystem::path> operands,
                     walk_directory(path, *filter, next_level, summary);
                 }
             } else {
-                search_one(path, run_matcher, run_action, settings);
+                search_one(path, job, run_action, settings);
             }
         }
         level.swap(next_level);

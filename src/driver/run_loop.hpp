@@ -2,13 +2,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "search/action.hpp"
-#include "search/matcher.hpp"
-#include "search/search_options.hpp"
 
 namespace cuesift {
 
@@ -18,8 +17,13 @@ struct run_settings {
     bool full_path = false;  // names shown are whole paths, not final components
     std::optional<std::string> include;  // absent: the default include filter
     bool recursive = false;
-    search_options search;
 };
+
+// What the run does with each file it meets: search it, or list its tracks, telling
+// `file_action` what it finds. A failure leaves as an exception; damage passed over is described
+// in `outcome.warning`.
+using file_job = std::function<void(const std::filesystem::path& path, action& file_action,
+                                    file_outcome& outcome)>;
 
 // The name a print action shows for a path: its final component (empty after a trailing
 // separator), never the directories above it.
@@ -34,10 +38,11 @@ struct walk_summary {
     std::uint64_t failures = 0;  // status queries and directory listings that failed
 };
 
-// Searches every operand, level by level, telling `run_action` of each file. Per-file failures
-// and failures of the walk itself (a status query, a directory listing) are reported on standard
-// error and the run goes on; a failure of standard output leaves as output_error.
-walk_summary search_operands(std::vector<std::filesystem::path> operands, const matcher& run_matcher,
-                     action& run_action, const run_settings& settings);
+// Runs `job` on every file of the operands, level by level, telling `run_action` of each file.
+// Per-file failures and failures of the walk itself (a status query, a directory listing) are
+// reported on standard error and the run goes on; a failure of standard output leaves as
+// output_error.
+walk_summary search_operands(std::vector<std::filesystem::path> operands, const file_job& job,
+                             action& run_action, const run_settings& settings);
 
 }  // namespace cuesift

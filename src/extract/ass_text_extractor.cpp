@@ -9,7 +9,10 @@
 namespace cuesift {
 
 void ass_text_extractor::codec_text(cuesift::byte_span payload, std::string& text) const {
-    const std::string_view bytes = payload.chars();
+    std::string_view bytes = payload.chars();
+    // Some muxers store the event with the script's line ending; it is no part of the text, and
+    // left in place it would keep the event line from matching.
+    bytes = bytes.substr(0, bytes.find_last_not_of("\r\n") + 1);
     std::optional<regex_span> event_text = ass_event_pattern().find(bytes, 0, 1);
     if (!event_text) {
         text.assign(bytes);

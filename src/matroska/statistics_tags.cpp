@@ -1,7 +1,7 @@
 #include "matroska/statistics_tags.hpp"
 
+#include <algorithm>
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
 namespace matroska {
@@ -22,64 +22,91 @@ std::optional<std::uint64_t> decimal_value(std::string_view text) {
     return value;
 }
 
+// mkvpropedit counts every frame of the file it adds statistics to, without changing the Info
+// that mkvmerge wrote: its statistics are as fresh as mkvmerge's own.
+bool written_by_mkvpropedit_after_mkvmerge(std::string_view statistics_app,
+                                           std::string_view writing_app) {
+    return statistics_app.starts_with("mkvpropedit v") && writing_app.starts_with("mkvmerge v");
+}
+
 struct tag_statistics {
-    bool written_by_writing_app = false;
+    bool trusted = false;
     bool counts_readable = true;
-    std::vector<std::uint64_t> frame_counts;
+    std::optional<std::uint64_t> frame_count;
 };
 
 tag_statistics read_tag_statistics(const element& tag, std::string_view writing_app) {
     tag_statistics statistics;
-    bool other_app = false;
+    bool untrusted_app = false;
     for (const element& simple_tag : children(tag)) {
         if (simple_tag.id != simple_tag_id) continue;
         const std::string_view name = unpadded(find_child_or_empty(simple_tag, tag_name_id).data.chars());
         const element value = find_child_or_empty(simple_tag, tag_string_id);
         const std::string_view text = unpadded(value.data.chars());
         if (name == "_STATISTICS_WRITING_APP") {
-            if (value.id == tag_string_id && text == writing_app) {
-                statistics.written_by_writing_app = true;
+            if (value.id == tag_string_id &&
+                (text == writing_app || written_by_mkvpropedit_after_mkvmerge(text, writing_app))) {
+                statistics.trusted = true;
             } else {
-                other_app = true;
+                untrusted_app = true;
             }
         } else if (name == "NUMBER_OF_FRAMES") {
             const auto count = decimal_value(text);
-            if (value.id != tag_string_id || !count) {
+            // A second count leaves the Tag with no single one.
+            if (value.id != tag_string_id || !count || statistics.frame_count) {
                 statistics.counts_readable = false;
             } else {
-                statistics.frame_counts.push_back(*count);
+                statistics.frame_count = count;
             }
         }
     }
-    if (other_app) statistics.written_by_writing_app = false;
+    if (untrusted_app) statistics.trusted = false;
     return statistics;
 }
 
+// What one Tag says of one track: its count, or nothing when the count cannot be read.
+struct track_count {
+    std::uint64_t uid = 0;
+    std::optional<std::uint64_t> frames;
+};
+
 }  // namespace
 
-std::unordered_map<std::uint64_t, std::uint64_t> read_frame_count_tags(std::span<const element> tags,
-                                                                       std::string_view writing_app) {
+std::map<std::uint64_t, std::uint64_t> read_frame_count_tags(std::span<const element> tags,
+                                                             std::string_view writing_app) {
     writing_app = unpadded(writing_app);
-    std::unordered_map<std::uint64_t, std::uint64_t> counts;
-    std::unordered_set<std::uint64_t> unsure;
+    // Every Tag's word on each of its targets, gathered then sorted: the reading stays linear in
+    // the Tags' size and sorting bounds the rest, whatever UIDs the file holds.
+    std::vector<track_count> said;
     for (const element& tags_element : tags) {
         for (const element& tag : children(tags_element)) {
             if (tag.id != tag_id) continue;
             const tag_statistics statistics = read_tag_statistics(tag, writing_app);
-            if (!statistics.written_by_writing_app) continue;
+            if (!statistics.trusted) continue;
+            if (statistics.counts_readable && !statistics.frame_count) continue;
+            const std::optional<std::uint64_t> frames =
+                statistics.counts_readable ? statistics.frame_count : std::nullopt;
             const element targets = find_child_or_empty(tag, targets_id);
             for (const element& target : children(targets)) {
-                if (target.id != tag_track_uid_id) continue;
-                const std::uint64_t uid = uint_value(target);
-                if (!statistics.counts_readable) unsure.insert(uid);
-                for (const std::uint64_t count : statistics.frame_counts) {
-                    const auto [entry, inserted] = counts.emplace(uid, count);
-                    if (!inserted && entry->second != count) unsure.insert(uid);
-                }
+                if (target.id == tag_track_uid_id) said.push_back({uint_value(target), frames});
             }
         }
     }
-    for (const std::uint64_t uid : unsure) counts.erase(uid);
+    std::sort(said.begin(), said.end(), [](const track_count& a, const track_count& b) {
+        return a.uid < b.uid;
+    });
+
+    std::map<std::uint64_t, std::uint64_t> counts;
+    for (auto first = said.begin(); first != said.end();) {
+        const auto last = std::find_if(first, said.end(), [&](const track_count& c) {
+            return c.uid != first->uid;
+        });
+        const bool one_count = first->frames && std::all_of(first, last, [&](const track_count& c) {
+            return c.frames == first->frames;
+        });
+        if (one_count) counts.emplace_hint(counts.end(), first->uid, *first->frames);
+        first = last;
+    }
     return counts;
 }
 

@@ -14,15 +14,9 @@ namespace {
 // zlib counts in unsigned int: larger inputs and outputs are handed over in pieces.
 constexpr std::uint64_t most_per_call = std::numeric_limits<uInt>::max();
 
-std::runtime_error decompression_failure(const std::string& reason) {
-    return std::runtime_error("Failed to decompress subtitle frame: " + reason);
-}
-
-// One byte past the limit is enough to tell that a frame passes it.
-constexpr std::uint64_t most_kept = inflated_frame_limit + 1;
-
-// The next output buffer size: at least four times the input, which covers typical text.
-std::uint64_t grown_size(std::uint64_t current, std::uint64_t compressed) {
+// The next output buffer size: at least four times the input, which covers typical text, and
+// never more than `most_kept`.
+std::uint64_t grown_size(std::uint64_t current, std::uint64_t compressed, std::uint64_t most_kept) {
     const std::uint64_t wanted =
         std::max({std::uint64_t{4096}, current * 2, std::min(compressed, most_kept) * 4});
     return std::min(wanted, most_kept);
@@ -30,12 +24,20 @@ std::uint64_t grown_size(std::uint64_t current, std::uint64_t compressed) {
 
 }  // namespace
 
+std::runtime_error decompression_failure(const std::string& reason) {
+    return std::runtime_error("Failed to decompress subtitle frame: " + reason);
+}
+
 void zlib_inflater::stream_end::operator()(z_stream_s* stream) const noexcept {
     inflateEnd(stream);
     delete stream;
 }
 
-byte_span zlib_inflater::inflate(byte_span compressed, std::vector<std::uint8_t>& buffer) {
+std::optional<byte_span> zlib_inflater::inflate(byte_span compressed,
+                                                std::vector<std::uint8_t>& buffer,
+                                                std::uint64_t most) {
+    // One byte past the limit is enough to tell that a frame passes it.
+    const std::uint64_t most_kept = std::min(most, inflated_frame_limit) + 1;
     if (!stream_) {
         auto fresh = std::make_unique<z_stream>();  // zero: zlib's default allocator
         if (inflateInit(fresh.get()) != Z_OK) throw decompression_failure("out of memory");
@@ -56,7 +58,9 @@ byte_span zlib_inflater::inflate(byte_span compressed, std::vector<std::uint8_t>
             consumed += piece;
         }
         if (produced == most_kept) break;
-        if (produced == buffer.size()) buffer.resize(grown_size(buffer.size(), compressed.size()));
+        if (produced == buffer.size()) {
+            buffer.resize(grown_size(buffer.size(), compressed.size(), most_kept));
+        }
         const std::uint64_t room =
             std::min({buffer.size() - produced, most_kept - produced, most_per_call});
         z.next_out = buffer.data() + produced;
@@ -73,10 +77,8 @@ byte_span zlib_inflater::inflate(byte_span compressed, std::vector<std::uint8_t>
         throw decompression_failure(std::string("corrupt zlib stream (") +
                                     (z.msg != nullptr ? z.msg : "invalid data") + ")");
     }
-    if (produced > inflated_frame_limit) {
-        throw decompression_failure("more than 64 MiB once inflated");
-    }
-    return {buffer.data(), produced};
+    if (produced == most_kept) return std::nullopt;
+    return byte_span{buffer.data(), produced};
 }
 
 }  // namespace matroska

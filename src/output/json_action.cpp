@@ -8,22 +8,6 @@
 namespace cuesift {
 namespace {
 
-json message(const char* type, json data) {
-    json out = json::object();
-    out["type"] = type;
-    out["data"] = std::move(data);
-    return out;
-}
-
-json track_data(const subtitle_track& track) {
-    json data = json::object();
-    data["number"] = track.number;
-    data["codec_id"] = track.codec_id;
-    data["language"] = arbitrary_data(track_language(track));
-    data["name"] = track.name.empty() ? json() : arbitrary_data(track.name);
-    return data;
-}
-
 json stats_data(std::chrono::nanoseconds elapsed, std::uint64_t searches,
                 std::uint64_t searches_with_match, std::uint64_t matches) {
     json data = json::object();
@@ -50,7 +34,7 @@ void json_action::write_subtitle(const char* type, const subtitle_event& event,
     if (!begun_) {
         json data = json::object();
         data["path"] = path_;
-        write_output(json_line(message("begin", std::move(data))));
+        write_output(json_line(json_message("begin", std::move(data))));
         begun_ = true;
     }
     json time = json::object();
@@ -72,7 +56,7 @@ void json_action::write_subtitle(const char* type, const subtitle_event& event,
     data["time"] = std::move(time);
     data["lines"] = arbitrary_data(event.text);
     data["submatches"] = std::move(submatches);
-    write_output(json_line(message(type, std::move(data))));
+    write_output(json_line(json_message(type, std::move(data))));
 }
 
 void json_action::match(const subtitle_event& event) {
@@ -91,24 +75,19 @@ void json_action::end_file(const searched_file&, const file_outcome& outcome) {
     if (file_matches_ > 0) ++searches_with_match_;
     matches_ += file_matches_;
 
-    if (outcome.error) {
-        json data = json::object();
-        data["path"] = path_;
-        data["message"] = *outcome.error;
-        write_output(json_line(message("error", std::move(data))));
-    }
+    if (outcome.error) write_output(json_line(error_message(path_, *outcome.error)));
     if (!begun_ && written_ == messages::all) return;
     json data = json::object();
     data["path"] = path_;
     data["stats"] = stats_data(elapsed, 1, file_matches_ > 0 ? 1 : 0, file_matches_);
-    write_output(json_line(message("end", std::move(data))));
+    write_output(json_line(json_message("end", std::move(data))));
 }
 
 void json_action::finish() {
     json data = json::object();
     data["elapsed_total"] = duration_data(clock::now() - run_start_);
     data["stats"] = stats_data(searching_, searches_, searches_with_match_, matches_);
-    write_output(json_line(message("summary", std::move(data))));
+    write_output(json_line(json_message("summary", std::move(data))));
 }
 
 }  // namespace cuesift

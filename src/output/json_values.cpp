@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include "output/time_text.hpp"
 #include "text/base64.hpp"
@@ -29,6 +30,29 @@ json duration_data(std::chrono::nanoseconds length) {
     data["secs"] = seconds;
     data["nanos"] = nanos;
     data["human"] = std::to_string(seconds) + "." + micros + "s";
+    return data;
+}
+
+json json_message(const char* type, json data) {
+    json out = json::object();
+    out["type"] = type;
+    out["data"] = std::move(data);
+    return out;
+}
+
+json error_message(const json& path, const std::string& text) {
+    json data = json::object();
+    data["path"] = path;
+    data["message"] = text;
+    return json_message("error", std::move(data));
+}
+
+json track_data(const subtitle_track& track) {
+    json data = json::object();
+    data["number"] = track.number;
+    data["codec_id"] = track.codec_id;
+    data["language"] = arbitrary_data(track_language(track));
+    data["name"] = track.name.empty() ? json() : arbitrary_data(track.name);
     return data;
 }
 

@@ -11,7 +11,6 @@ context_window::track_window& context_window::window_of(const subtitle_track& tr
     }
     track_window& window = windows_.emplace_back();
     window.number = track.number;
-    window.kept.resize(before_);
     return window;
 }
 
@@ -30,12 +29,15 @@ void context_window::show(track_window& window, std::uint64_t index, const subti
 
 void context_window::keep(track_window& window, std::uint64_t index, const subtitle_event& event) {
     if (before_ == 0) return;
-    // When the ring is full the oldest entry gives way.
+    // The ring starts empty and grows only while it is not full, so that a count meant as
+    // "everything before" costs the subtitles seen, not the count. Until it is full it starts at
+    // its first entry; once full the oldest entry gives way.
     const std::size_t slot = (window.kept_start + window.kept_count) % before_;
     if (window.kept_count == before_) {
         window.kept_start = (window.kept_start + 1) % before_;
     } else {
         ++window.kept_count;
+        if (slot == window.kept.size()) window.kept.emplace_back();
     }
     kept_subtitle& kept = window.kept[slot];
     kept.index = index;

@@ -42,7 +42,7 @@ private:
         std::uint64_t next_index = 0;
         std::optional<std::uint64_t> last_shown;
         std::size_t after_left = 0;
-        std::vector<kept_subtitle> kept;  // a ring of `before` entries, reused
+        std::vector<kept_subtitle> kept;  // a ring of at most `before` entries, reused
         std::size_t kept_start = 0;
         std::size_t kept_count = 0;
     };

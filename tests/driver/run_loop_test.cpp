@@ -19,6 +19,7 @@
 #include "output/count_action.hpp"
 #include "output/print_action.hpp"
 #include "search/plain_matcher.hpp"
+#include "search/search_file.hpp"
 #include "support/matroska_builder.hpp"
 #include "support/platform.hpp"
 #include "support/temporary_folder.hpp"
@@ -55,8 +56,12 @@ run_output run_loop(std::vector<fs::path> operands, run_settings settings,
     run_output result;
     try {
         result.out = testing::capture_output([&] {
+            const file_job search = [&](const fs::path& path, action& file_action,
+                                        file_outcome& outcome) {
+                search_file(path, matcher, file_action, outcome);
+            };
             result.walk_failures =
-                search_operands(std::move(operands), matcher, run_action, settings).failures;
+                search_operands(std::move(operands), search, run_action, settings).failures;
         });
     } catch (...) {
         std::cerr.rdbuf(saved);

@@ -59,6 +59,7 @@ TEST(command_line_help, lists_every_argument_with_its_text_in_declared_order) {
         "-C,--context NUM", "Example: -C 1",
         "-l,--files-with-matches", "Example: cuesift -l -r hello videos/",
         "--full-path", "Example: cuesift -r --full-path hello videos/",
+        "--list-tracks", "Example: cuesift --list-tracks a.mkv",
         "--color WHEN", "{auto,always,never}=auto", "Example: --color=always"};
     const std::string& help = help_text();
     std::size_t from = help.find("Positionals:");  // past the description and usage line

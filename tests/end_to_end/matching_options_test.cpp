@@ -4,12 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "support/json_lines.hpp"
 #include "support/matroska_builder.hpp"
 #include "support/platform.hpp"
 #include "support/run_program.hpp"
@@ -109,9 +109,7 @@ TEST_F(matching_options, each_case_end_to_end) {
 
 // The first match message's submatch.
 json first_submatch(const std::string& output) {
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) {
-        const json message = json::parse(line);
+    for (const json& message : testing::json_lines(output)) {
         if (message.at("type") == "match") return message.at("data").at("submatches").at(0);
     }
     return nullptr;

@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -17,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/ebml_writer.hpp"
+#include "support/json_lines.hpp"
 #include "support/matroska_builder.hpp"
 #include "support/platform.hpp"
 #include "support/run_program.hpp"
@@ -28,6 +28,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 using testing::expected_errors;
+using testing::json_lines;
 using testing::on_windows;
 using testing::program_result;
 using testing::run_program;
@@ -302,14 +303,6 @@ TEST_F(output_options, colours_on_a_terminal) {
         EXPECT_EQ(result.standard_output, c.out) << c.name;
         EXPECT_EQ(result.exit_status, 0) << c.name;
     }
-}
-
-// Every line of the output parsed on its own.
-std::vector<json> json_lines(const std::string& output) {
-    std::vector<json> messages;
-    std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);) messages.push_back(json::parse(line));
-    return messages;
 }
 
 // The rules every run's messages keep: per file a begin before its first match or context and an

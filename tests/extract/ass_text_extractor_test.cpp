@@ -58,8 +58,15 @@ INSTANTIATE_TEST_SUITE_P(
                      "Hi there"},
         extract_case{"cr_after_eighth_comma_keeps_payload", "0,0,Default,,0,0,0,,{\\i1}Hi\rthere",
                      "0,0,Default,,0,0,0,,{\\i1}Hi\rthere"},
-        extract_case{"trailing_lf_keeps_payload", "0,0,Default,,0,0,0,,Hi\n",
-                     "0,0,Default,,0,0,0,,Hi\n"},
+        extract_case{"trailing_crlf_dropped", "0,0,Default,,0,0,0,,Hello {\\i1}world{\\i0}\r\n",
+                     "Hello world"},
+        extract_case{"trailing_lf_dropped", "0,0,Default,,0,0,0,,Hi\n", "Hi"},
+        extract_case{"every_trailing_line_end_dropped", "0,0,Default,,0,0,0,,Hi\r\n\n\r", "Hi"},
+        extract_case{"line_end_before_trailing_crlf_keeps_payload",
+                     "0,0,Default,,0,0,0,,Hi\nthere\r\n", "0,0,Default,,0,0,0,,Hi\nthere"},
+        extract_case{"not_an_event_line_loses_trailing_crlf", "Hello, world\r\n", "Hello, world"},
+        extract_case{"only_line_ends", "\r\n", ""},
+        extract_case{"trailing_crlf_before_nul_dropped", "0,0,Default,,0,0,0,,Hi\r\n\0\0"s, "Hi"},
         extract_case{"unclosed_drawing_then_style_block",
                      "0,0,Sign,,0,0,0,,{\\p1}m 0 0{\\i1}x", "m 0 0x"},
         extract_case{"drawing_ends_at_last_p0", "0,0,Sign,,0,0,0,,{\\p1}m{\\p0}a{\\p0}b", "b"},
@@ -101,7 +108,7 @@ TEST(ass_extract_large, megabyte_events_give_their_text) {
          testing::repeat("m 0 0 l 1 1", drawing_blocks)},
         {"styled_text", fields + testing::repeat("{\\i1}word\\N, ", styled_count),
          testing::repeat("word , ", styled_count)},
-        {"line_break_after_fields", fields + drawing + "\n", fields + drawing + "\n"},
+        {"line_break_after_fields", fields + drawing + "\nx", fields + drawing + "\nx"},
     };
     for (const extract_case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -63,7 +63,11 @@ INSTANTIATE_TEST_SUITE_P(
         refused_case{"codec_private_only", {{.scope = 2}}},
         refused_case{"frames_and_codec_private", {{.scope = 3}}},
         refused_case{"next_encoding", {{.scope = 4}}},
-        refused_case{"one_of_two", {zlib(1), {.compression_algorithm = 1}}}),
+        refused_case{"one_of_two", {zlib(1), {.compression_algorithm = 1}}},
+        refused_case{"header_past_4_kib", {header_stripping(std::string(4097, 'h'))}},
+        refused_case{"headers_undone_together_past_4_kib",
+                     {header_stripping(std::string(2048, 'a'), 0),
+                      header_stripping(std::string(2049, 'b'), 1)}}),
     case_name<refused_case>);
 
 TEST(frame_decoder, without_encodings_hands_back_the_stored_bytes) {
@@ -116,6 +120,17 @@ INSTANTIATE_TEST_SUITE_P(
                       {zlib(0), header_stripping(hello_zlib_header, 1)},
                       hello_zlib_without_header,
                       "hello"},
+        decoding_case{"header_of_4_kib", {header_stripping(std::string(4096, 'h'))},
+                      text_bytes("!"), std::string(4096, 'h') + "!"},
+        decoding_case{"two_headers_highest_order_nearest_the_frame",
+                      {header_stripping("<b>", 0), header_stripping("<i>", 1)},
+                      text_bytes("hi"),
+                      "<b><i>hi"},
+        decoding_case{"headers_on_both_sides_of_compression",
+                      {header_stripping("<i>", 0), zlib(1), header_stripping(hello_zlib_header.substr(0, 1), 2),
+                       header_stripping(hello_zlib_header.substr(1), 3), header_stripping("", 4)},
+                      hello_zlib_without_header,
+                      "<i>hello"},
         decoding_case{"compressed_twice",
                       {zlib(0), zlib(1)},
                       [] {
@@ -195,8 +210,55 @@ TEST(frame_decoder, inflates_up_to_64_mib_and_refuses_a_byte_more) {
     EXPECT_LT(past_limit.size(), 100'000u);  // a small frame: the limit guards against bombs
 
     EXPECT_EQ(decoder.decode(inflate_only, span_of(at_limit)).size(), inflated_frame_limit);
-    EXPECT_EQ(thrown_message([&] { decoder.decode(inflate_only, span_of(past_limit)); }),
+    // A decoder of its own: this one spent its budget on the first frame.
+    EXPECT_EQ(thrown_message([&] { frame_decoder().decode(inflate_only, span_of(past_limit)); }),
               "Failed to decompress subtitle frame: more than 64 MiB once inflated");
+}
+
+
+// Every step of every frame counts towards the file's budget, which each stored byte decoded
+// raises: frames that decode to more than they earn fail once the floor is spent, with the file's
+// message, the failing frame decoded only up to the budget.
+TEST(frame_decoder, decodes_at_most_its_budget_for_the_file) {
+    constexpr std::uint64_t floor = std::uint64_t{1} << 20;
+    const bytes zeros = ebml_writer::zlib_stream_of_zeros(256 << 10);
+    const bytes one_byte = text_bytes("x");
+    const struct {
+        const char* name;
+        track_decoding decoding;
+        const bytes& stored;
+        std::uint64_t size;   // of each decoded frame
+        std::uint64_t spent;  // by each frame, every step counted
+    } cases[] = {
+        {"inflated", decoding_of({zlib()}), zeros, 256 << 10, 256 << 10},
+        {"inflated_then_restored", decoding_of({header_stripping("<i>"), zlib(1)}), zeros,
+         (256 << 10) + 3, 2 * (256 << 10) + 3},
+        {"restored", decoding_of({header_stripping(std::string(4096, 'h'))}), one_byte, 4097, 4097},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint64_t kept = c.spent - c.stored.size() * decoded_per_stored_byte;
+        frame_decoder decoder(floor);
+        std::uint64_t decoded = 0;
+        std::string failure;
+        while (failure.empty() && decoded < 1000) {
+            failure = thrown_message([&] {
+                EXPECT_EQ(decoder.decode(c.decoding, span_of(c.stored)).size(), c.size);
+                ++decoded;
+            });
+        }
+        EXPECT_EQ(decoded, floor / kept);
+        EXPECT_EQ(failure, "Failed to decompress subtitle frame: the file's frames decode to more "
+                           "than 1 MiB and 32 bytes for each byte stored");
+    }
+}
+
+TEST(frame_decoder, frames_stored_as_they_are_cost_nothing_of_the_budget) {
+    const bytes stored = text_bytes("as stored");
+    frame_decoder decoder(0);
+    EXPECT_EQ(decoder.decode(decoding_of({}), span_of(stored)).size(), stored.size());
+    EXPECT_EQ(text_of(decoder.decode(decoding_of({header_stripping("")}), span_of(stored))),
+              "as stored");
 }
 
 }  // namespace

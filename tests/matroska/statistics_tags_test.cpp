@@ -33,10 +33,22 @@ bytes statistics_tag(std::initializer_list<std::uint64_t> uids, std::string_view
                    simple("_STATISTICS_TAGS", "BPS DURATION NUMBER_OF_FRAMES NUMBER_OF_BYTES"));
 }
 
+// A Tag naming tracks 100 to 100 + n - 1, with n counts: none of them single.
+bytes many_targets_and_counts(std::uint64_t n) {
+    bytes uids;
+    bytes counts;
+    for (std::uint64_t i = 0; i < n; ++i) {
+        append_all(uids, uint_element(tag_track_uid_id, 100 + i));
+        append_all(counts, simple("NUMBER_OF_FRAMES", std::to_string(i)));
+    }
+    return element_of(tag_id, element_of(targets_id, uids), counts, simple("_STATISTICS_WRITING_APP", app));
+}
+
 struct tags_case {
     const char* name;
     std::vector<bytes> tags_elements;  // each the data of one Tags element
     std::optional<std::uint64_t> count_of_7;
+    std::string writing_app = app;  // as the Info names it
 };
 
 void PrintTo(const tags_case& c, std::ostream* out) { *out << c.name; }
@@ -51,7 +63,7 @@ TEST_P(frame_count_tags, count_only_what_the_writing_app_left) {
         byte_span span = span_of(tags);
         read.push_back(*read_element(span));
     }
-    const auto counts = read_frame_count_tags(read, app);
+    const auto counts = read_frame_count_tags(read, GetParam().writing_app);
     const auto found = counts.find(7);
     const std::optional<std::uint64_t> count =
         found == counts.end() ? std::nullopt : std::optional(found->second);
@@ -64,7 +76,18 @@ INSTANTIATE_TEST_SUITE_P(
         tags_case{"as_mkvmerge_writes_it", {statistics_tag({7}, "12", app)}, 12},
         tags_case{"another_track", {statistics_tag({8}, "12", app)}, std::nullopt},
         tags_case{"one_tag_for_two_tracks", {statistics_tag({8, 7}, "5", app)}, 5},
-        tags_case{"another_writing_app", {statistics_tag({7}, "12", "mkvpropedit v74")}, std::nullopt},
+        tags_case{"another_writing_app", {statistics_tag({7}, "12", "Lavf60.16.100")}, std::nullopt},
+        tags_case{"mkvpropedit_in_a_file_mkvmerge_wrote",
+                  {statistics_tag({7}, "12", "mkvpropedit v74.0.0 ('You Oughta Know') 64-bit")}, 12},
+        tags_case{"mkvpropedit_of_another_version",
+                  {statistics_tag({7}, "12", "mkvpropedit v9.9.0 ('Pick Up') 64-bit")}, 12},
+        tags_case{"mkvpropedit_in_a_file_another_app_wrote",
+                  {statistics_tag({7}, "12", "mkvpropedit v74.0.0 ('You Oughta Know') 64-bit")},
+                  std::nullopt, "Lavf60.16.100"},
+        tags_case{"mkvpropedit_beside_a_stale_count_of_mkvmerge",
+                  {cat(statistics_tag({7}, "11", app), statistics_tag({7}, "12", "mkvpropedit v74.0.0"))},
+                  std::nullopt},
+        tags_case{"mkvpropedit_misspelt", {statistics_tag({7}, "12", "mkvpropedit74")}, std::nullopt},
         tags_case{"writing_app_with_a_suffix", {statistics_tag({7}, "12", app + " ")}, std::nullopt},
         tags_case{"writing_app_padded_with_zero_bytes",
                   {statistics_tag({7}, "12", app + std::string(3, '\0'))}, 12},
@@ -99,6 +122,18 @@ INSTANTIATE_TEST_SUITE_P(
         tags_case{"empty_count", {statistics_tag({7}, "", app)}, std::nullopt},
         tags_case{"signed_count", {statistics_tag({7}, "+12", app)}, std::nullopt},
         tags_case{"count_with_a_space", {statistics_tag({7}, "12 ", app)}, std::nullopt},
+        tags_case{"two_counts_in_one_tag_that_agree",
+                  {element_of(tag_id, targets({7}), simple("NUMBER_OF_FRAMES", "3"),
+                              simple("NUMBER_OF_FRAMES", "3"), simple("_STATISTICS_WRITING_APP", app))},
+                  std::nullopt},
+        tags_case{"two_counts_in_a_tag_beside_a_good_one",
+                  {cat(element_of(tag_id, targets({7}), simple("NUMBER_OF_FRAMES", "3"),
+                                  simple("NUMBER_OF_FRAMES", "4"), simple("_STATISTICS_WRITING_APP", app)),
+                       statistics_tag({7}, "3", app))},
+                  std::nullopt},
+        // Read in time that grows with the Tag, not with targets times counts.
+        tags_case{"ten_thousand_targets_and_counts_in_another_tag",
+                  {cat(many_targets_and_counts(10000), statistics_tag({7}, "12", app))}, 12},
         tags_case{"unreadable_count_beside_a_good_one",
                   {cat(statistics_tag({7}, "x", app), statistics_tag({7}, "12", app))}, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });

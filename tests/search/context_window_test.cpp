@@ -5,6 +5,7 @@
 #include <cctype>
 #include <chrono>
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -107,6 +108,13 @@ const context_case context_cases[] = {
      {"1a:1000~1500", "1b-2000~2500", "--", "1c-3000~3500", "1d:4000~4500"}},
     {"before_kept_in_one_file_is_not_shown_in_the_next", 1, 0, "1a | 1B", {"1b:2000~2500"}},
     {"no_context_at_all", 0, 0, "1a 1B 1c 1D", {"1b:2000~2500", "--", "1d:4000~4500"}},
+    {"before_refills_after_a_match", 2, 0, "1a 1b 1c 1D 1e 1f 1g 1H",
+     {"1b-2000~2500", "1c-3000~3500", "1d:4000~4500", "--", "1f-6000~6500", "1g-7000~7500",
+      "1h:8000~8500"}},
+    // A count far past what memory could hold, as people write for "everything before".
+    {"before_past_memory_keeps_what_was_seen", std::numeric_limits<std::size_t>::max(),
+     std::numeric_limits<std::size_t>::max(), "1a 2b 1c 1D 1e",
+     {"1a-1000~1500", "1c-3000~3500", "1d:4000~4500", "1e-5000~5500"}},
 };
 
 TEST(context_window, shows_neighbours_of_the_same_track_once_with_breaks_between_groups) {

@@ -17,6 +17,7 @@
 #include "matroska/element_ids.hpp"
 #include "support/ebml_writer.hpp"
 #include "support/matroska_builder.hpp"
+#include "support/zlib_stream.hpp"
 
 namespace {
 
@@ -295,6 +296,40 @@ TEST(hostile_file, long_chains_and_lists_are_read_once_each) {
         EXPECT_EQ(outcome.matches.size(), static_cast<std::size_t>(count)) << outcome.error.value_or("");
         EXPECT_FALSE(outcome.error);
     }
+}
+
+// Two stacked zlib encodings make 40 MiB of each 100-byte frame: the file ends at its budget of
+// decoded bytes with one error, after the frames decoded within it.
+TEST(hostile_file, stacked_compression_ends_at_the_file_budget) {
+    const bytes inner = ebml_writer::zlib_stream_of_zeros(40 << 20);
+    const bytes outer = ebml_writer::zlib_stream(std::string(inner.begin(), inner.end()));
+    EXPECT_LT(outer.size(), 1000u);
+    const bytes tracks = element_of(
+        tracks_id, track_entry(1, "S_TEXT/UTF8", 0x11,
+                               content_encodings(encoding_fields{.order = 0}, encoding_fields{.order = 1})));
+    bytes blocks;
+    for (int i = 0; i < 10; ++i) append_all(blocks, simple_block(1, 0, 0x80, outer));
+    const search_outcome outcome = search(file_of(cat(segment_info(), tracks, cluster(0, blocks))));
+    // One frame passes: 40 MiB of text, and its inflated inner stream, stay within 64 MiB.
+    EXPECT_EQ(outcome.matches.size(), 1u);
+    EXPECT_EQ(outcome.error.value_or(""),
+              "Failed to decompress subtitle frame: the file's frames decode to more than 64 MiB and "
+              "32 bytes for each byte stored");
+}
+
+// Header stripping that would put a megabyte in front of every frame: the track is not searched.
+TEST(hostile_file, megabyte_stripped_header_leaves_the_track_unsearched) {
+    const bytes tracks = element_of(
+        tracks_id, track_entry(1, "S_TEXT/UTF8", 0x11,
+                               content_encodings(encoding_fields{.algorithm = 3,
+                                                                 .settings = repeat('h', 1 << 20)})),
+        track_entry(2, "S_TEXT/UTF8"));
+    bytes blocks;
+    for (int i = 0; i < 100; ++i) append_all(blocks, subtitle("a"));
+    append_all(blocks, simple_block(2, 0, 0x80, text("b")));
+    const search_outcome outcome = search(file_of(cat(segment_info(), tracks, cluster(0, blocks))));
+    EXPECT_EQ(texts(outcome), strings{"b"});
+    EXPECT_FALSE(outcome.error);
 }
 
 // A 100 MB subtitle event: extraction and matching finish and give the whole text.

@@ -430,8 +430,8 @@ TEST(index_path_real_files, search_alike_on_both_paths_with_one_track_chosen) {
     EXPECT_GE(indexed_choices, 17);
 }
 
-// mkvmerge's defaults give the index; statistics turned off, or ffmpeg's cues for video only,
-// give the walk.
+// mkvmerge's defaults give the index, and so do statistics mkvpropedit added later; statistics
+// turned off, or ffmpeg's cues for video only, give the walk.
 TEST(index_path_real_files, choice_follows_the_cues_and_tags_each_file_has) {
     const struct {
         const char* name;
@@ -439,6 +439,7 @@ TEST(index_path_real_files, choice_follows_the_cues_and_tags_each_file_has) {
     } cases[] = {
         {"mkvmerge_indexed.mkv", chosen::index},
         {"mkvmerge_all_text.mkv", chosen::walk},  // --disable-track-statistics-tags
+        {"mkvpropedit_statistics.mkv", chosen::index},  // the same, then mkvpropedit's statistics
         {"long_times.mkv", chosen::walk},
         {"ffmpeg_srt.mkv", chosen::walk},
         {"ffmpeg_webvtt.webm", chosen::walk},

@@ -14,6 +14,7 @@
 #include "matroska/frame_clock.hpp"
 #include "matroska/frame_decoder.hpp"
 #include "matroska/source/frame_source_choice.hpp"
+#include "matroska/source/track_treatment.hpp"
 
 namespace matroska {
 namespace {
@@ -32,30 +33,18 @@ struct searched_track {
 
 using track_table = std::unordered_map<std::uint64_t, searched_track>;
 
-// A text track whose encodings cannot be undone (encryption, bzlib, ...) is not searched.
-void add_decoding(searched_track& searched, const document_track& track) {
-    if (!searched.extractor) return;
-    if (auto decoding = decoding_for(track.encodings)) {
-        searched.decoding = std::move(*decoding);
-    } else {
-        searched.extractor = nullptr;
-    }
-}
-
 // The document's tracks by number. A later entry with the same number replaces an earlier one.
-// A track not chosen gets no extractor, so its frames cost no more than a video track's.
+// Only a track the search reads and the run chooses gets an extractor; the frames of the others
+// cost no more than a video track's.
 track_table tracks_of(document& document, const cuesift::track_choice& chosen) {
     track_table table;
     for (const document_track& track : document.tracks()) {
-        searched_track searched{nullptr,
-                                cuesift::subtitle_track{track.number, track.codec_id, track.name,
-                                                        track.language, track.language_bcp47},
-                                {},
-                                track.uid};
-        if (chosen.chooses(searched.shown)) {
+        searched_track searched{nullptr, cuesift::shown_track(track), {}, track.uid};
+        if (cuesift::treatment_of(track, chosen.chooses(searched.shown)) ==
+            cuesift::track_treatment::searched) {
             searched.extractor = cuesift::make_subtitle_text_extractor(track.codec_id);
+            searched.decoding = *decoding_for(track.encodings);
         }
-        add_decoding(searched, track);
         table.insert_or_assign(track.number, std::move(searched));
     }
     return table;
