@@ -79,10 +79,15 @@ std::unique_ptr<action> make_action(const command_line_options& options) {
     }
     const bool colors =
         colors_wanted(options.color, print_action::colors_enabled(), std::getenv("NO_COLOR"));
-    if (options.list_tracks) return std::make_unique<track_list_action>(colors, choice_given);
-    if (options.files_with_matches) return std::make_unique<files_with_matches_action>(colors);
+    // A terminal obeys control bytes: names and subtitles show theirs instead. Pipes and files get
+    // every byte as it is.
+    const bool visible_controls = output_is_terminal();
+    if (options.list_tracks) return std::make_unique<track_list_action>(colors, choice_given, visible_controls);
+    if (options.files_with_matches) {
+        return std::make_unique<files_with_matches_action>(colors, visible_controls);
+    }
     if (options.count) return std::make_unique<count_action>();
-    return std::make_unique<print_action>(colors);
+    return std::make_unique<print_action>(colors, visible_controls);
 }
 
 // A failure that ends the whole run after it started: the walk itself or standard output.

@@ -1,10 +1,12 @@
 #include "output/files_with_matches_action.hpp"
 
 #include "output/output.hpp"
+#include "output/visible_controls.hpp"
 
 namespace cuesift {
 
-files_with_matches_action::files_with_matches_action(bool colors) {
+files_with_matches_action::files_with_matches_action(bool colors, bool visible_controls)
+    : visible_controls_(visible_controls) {
     if (colors) {
         name_color_ = "\x1b[35m";
         reset_color_ = "\x1b[0m";
@@ -12,7 +14,8 @@ files_with_matches_action::files_with_matches_action(bool colors) {
 }
 
 void files_with_matches_action::begin_file(const searched_file& file) {
-    path_ = file.path;
+    path_.clear();
+    append_shown(path_, file.path, visible_controls_);
     matched_ = false;
 }
 

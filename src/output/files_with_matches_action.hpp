@@ -7,10 +7,11 @@
 namespace cuesift {
 
 // Writes the path of each file with a match, once, as it was given or walked, and ends that
-// file's search at its first match.
+// file's search at its first match. With `visible_controls` (for a terminal) the path shows its
+// control bytes rather than sends them.
 class files_with_matches_action final : public action {
 public:
-    explicit files_with_matches_action(bool colors);
+    files_with_matches_action(bool colors, bool visible_controls);
 
     bool needs_time() const override { return false; }
     void begin_file(const searched_file& file) override;
@@ -19,7 +20,8 @@ public:
     bool file_done() const override { return matched_; }
 
 private:
-    std::string path_;
+    bool visible_controls_;
+    std::string path_;  // as written
     bool matched_ = false;
     std::string name_color_;
     std::string reset_color_;

@@ -40,6 +40,8 @@ void flush_buffer(output_state& s) {
 
 bool output_shows_colors() { return state().kind.colors; }
 
+bool output_is_terminal() { return state().kind.terminal; }
+
 void write_output(std::string_view line) {
     output_state& s = state();
     if (s.failure) throw output_error(s.failure);

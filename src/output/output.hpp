@@ -20,6 +20,9 @@ public:
 // terminal on POSIX, a console with virtual-terminal processing on Windows.
 bool output_shows_colors();
 
+// Whether standard output is a terminal (a console on Windows), decided once per run.
+bool output_is_terminal();
+
 // Writes one whole line. Throws output_error with the platform's error code when the write fails;
 // after a failure every later line fails the same way, since the output is already incomplete.
 void write_output(std::string_view line);

@@ -2,10 +2,12 @@
 
 #include "output/output.hpp"
 #include "output/time_text.hpp"
+#include "output/visible_controls.hpp"
 
 namespace cuesift {
 
-print_action::print_action(bool colors) {
+print_action::print_action(bool colors, bool visible_controls)
+    : visible_controls_(visible_controls) {
     if (colors) {
         name_color_ = "\x1b[35m";
         separator_color_ = "\x1b[34m";
@@ -32,7 +34,7 @@ const std::string& print_action::line(char separator, std::chrono::nanoseconds t
     out.clear();
     if (file_name_) {
         out += name_color_;
-        out += *file_name_;
+        append_shown(out, *file_name_, visible_controls_);
         out += separator_color_;
         out += separator;
     }
@@ -42,12 +44,12 @@ const std::string& print_action::line(char separator, std::chrono::nanoseconds t
     out += separator_color_;
     out += separator;
     out += reset_color_;
-    out += before;
+    append_shown(out, before, visible_controls_);
     if (match) {
         out += match_color_;
-        out += matched;
+        append_shown(out, matched, visible_controls_);
         out += reset_color_;
-        out += after;
+        append_shown(out, after, visible_controls_);
     }
     out += '\n';
     return out;

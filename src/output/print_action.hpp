@@ -12,10 +12,11 @@ namespace cuesift {
 // Writes one line per match on standard output: the file's display name when it has one, the
 // presentation time and the text with the matched bytes highlighted, coloured when asked. A
 // subtitle shown around a match is written the same way with `-` for `:` and nothing highlighted,
-// and a line `--` stands for subtitles left out, as grep writes context.
+// and a line `--` stands for subtitles left out, as grep writes context. With `visible_controls`
+// (for a terminal) the name and the text show their control bytes rather than send them.
 class print_action final : public action {
 public:
-    explicit print_action(bool colors);
+    print_action(bool colors, bool visible_controls);
 
     bool needs_time() const override { return true; }
     void begin_file(const searched_file& file) override;
@@ -33,6 +34,7 @@ private:
     const std::string& line(char separator, std::chrono::nanoseconds time, std::string_view text,
                             const match_span* match);
 
+    bool visible_controls_;
     std::optional<std::string> file_name_;
     std::string line_;
     std::string name_color_;

@@ -4,6 +4,7 @@
 
 #include "output/output.hpp"
 #include "matroska/source/track_treatment.hpp"
+#include "output/visible_controls.hpp"
 
 namespace cuesift {
 namespace {
@@ -20,7 +21,8 @@ void append_field(std::string& line, std::string_view field) {
 
 }  // namespace
 
-track_list_action::track_list_action(bool colors, bool mark_chosen) : mark_chosen_(mark_chosen) {
+track_list_action::track_list_action(bool colors, bool mark_chosen, bool visible_controls)
+    : mark_chosen_(mark_chosen), visible_controls_(visible_controls) {
     if (colors) {
         name_color_ = "\x1b[35m";
         separator_color_ = "\x1b[34m";
@@ -35,7 +37,7 @@ void track_list_action::track(const listed_track& listed) {
     std::string line;
     if (file_name_) {
         line += name_color_;
-        line += *file_name_;
+        append_shown(line, *file_name_, visible_controls_);
         line += separator_color_;
         line += ':';
         line += reset_color_;

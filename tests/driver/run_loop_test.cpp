@@ -48,7 +48,7 @@ struct run_output {
 run_output run_loop(std::vector<fs::path> operands, run_settings settings,
                     const std::string& pattern = "hello", bool count = false) {
     const plain_matcher matcher(pattern, {.ignore_case = true});
-    print_action printer(false);
+    print_action printer(false, false);
     count_action counter;
     action& run_action = count ? static_cast<action&>(counter) : printer;
     std::ostringstream err;

@@ -412,6 +412,32 @@ TEST_F(golden, terminal_gets_colours) {
         "Found 2 matches.\n");
 }
 
+// A subtitle and a file name show a terminal their control bytes instead of sending them (a title
+// change, a screen clear); the colours stay. Into a pipe every byte goes as stored.
+TEST(terminal_output, shows_control_bytes_instead_of_sending_them) {
+    if (on_windows) GTEST_SKIP() << "no control bytes in Windows file names; the console is checked by scripts/test_windows.sh";
+    const temporary_folder folder;
+    const std::string name = "t\x1b]0;x\x07.mkv";
+    const std::string subtitle = "hello\x1b[2J there\x7f\tend";
+    write_file(folder.path() / name, small_matroska({{1, "S_TEXT/UTF8"}}, 0, {{1, 0, subtitle}}));
+    write_file(folder.path() / "plain.mkv", small_matroska({{1, "S_TEXT/UTF8"}}, 0, {{1, 0, subtitle}}));
+    const std::vector<std::string> arguments = {"hello", name, "plain.mkv"};
+
+    EXPECT_EQ(run_on_terminal(binary, arguments, folder.path()).standard_output,
+              "\x1b[35mt^[]0;x^G.mkv\x1b[34m:\x1b[32m00:00:00.000\x1b[34m:\x1b[0m"
+              "\x1b[31mhello\x1b[0m^[[2J there^?\tend\n"
+              "\x1b[35mplain.mkv\x1b[34m:\x1b[32m00:00:00.000\x1b[34m:\x1b[0m"
+              "\x1b[31mhello\x1b[0m^[[2J there^?\tend\n");
+    EXPECT_EQ(run_on_terminal(binary, {"-l", "hello", name}, folder.path()).standard_output,
+              "\x1b[35mt^[]0;x^G.mkv\x1b[0m\n");
+    const std::string tracks =
+        run_on_terminal(binary, {"--list-tracks", name, "plain.mkv"}, folder.path()).standard_output;
+    EXPECT_EQ(tracks.find(name), std::string::npos) << tracks;
+    EXPECT_EQ(tracks.rfind("\x1b[35mt^[]0;x^G.mkv\x1b[34m:", 0), 0u) << tracks;
+    EXPECT_EQ(run_program(binary, arguments, folder.path()).standard_output,
+              name + ":00:00:00.000:" + subtitle + "\nplain.mkv:00:00:00.000:" + subtitle + "\n");
+}
+
 // On a terminal each line leaves at once, so an error line stands before the failed file's
 // total, and both streams keep the order of the search.
 TEST_F(golden, terminal_sees_error_lines_in_search_order) {

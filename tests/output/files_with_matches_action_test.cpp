@@ -23,7 +23,7 @@ TEST(files_with_matches_action, writes_each_matching_path_once) {
         {true, "\x1b[35mdir/a.mkv\x1b[0m\n\x1b[35mc.mkv\x1b[0m\n"},
     };
     for (const auto& c : cases) {
-        files_with_matches_action action(c.colors);
+        files_with_matches_action action(c.colors, false);
         EXPECT_FALSE(action.needs_time());
         const std::string written = testing::capture_output([&] {
             const searched_file a{"dir/a.mkv", "a.mkv"}, b{"b.mkv", "b.mkv"}, c{"c.mkv", std::nullopt};
@@ -41,6 +41,22 @@ TEST(files_with_matches_action, writes_each_matching_path_once) {
             action.end_file(c, file_outcome{std::nullopt, "damaged later"});
         });
         EXPECT_EQ(written, c.written);
+    }
+}
+
+// For a terminal, a path shows its control bytes rather than sends them; into a pipe or a file it
+// is written as it is.
+TEST(files_with_matches_action, shows_control_bytes_of_a_path_for_a_terminal) {
+    for (const bool visible : {false, true}) {
+        files_with_matches_action action(true, visible);
+        const searched_file file{"d/\x1b]0;x\x07\n.mkv", std::nullopt};
+        const std::string written = testing::capture_output([&] {
+            action.begin_file(file);
+            action.match(subtitle_event{&track, 0, "x", {0, 1}});
+            action.end_file(file, file_outcome{});
+        });
+        EXPECT_EQ(written, visible ? "\x1b[35md/^[]0;x^G^J.mkv\x1b[0m\n"
+                                   : "\x1b[35md/\x1b]0;x\x07\n.mkv\x1b[0m\n");
     }
 }
 

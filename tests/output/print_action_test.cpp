@@ -74,14 +74,14 @@ std::string printed(print_action& action, const std::optional<std::string>& file
 
 TEST(print_action, writes_each_line_whole) {
     for (const line_case& c : line_cases) {
-        print_action action(c.colors);
+        print_action action(c.colors, false);
         EXPECT_EQ(printed(action, c.file_name, nanoseconds(c.time), c.text, c.span), c.line) << c.name;
     }
 }
 
 // The display name belongs to the file being searched, not to the one before it.
 TEST(print_action, takes_each_files_name_at_its_start) {
-    print_action action(false);
+    print_action action(false, false);
     EXPECT_EQ(printed(action, "a.mkv", nanoseconds(0), "x", {0, 1}), "a.mkv:00:00:00.000:x\n");
     EXPECT_EQ(printed(action, std::nullopt, nanoseconds(0), "x", {0, 1}), "00:00:00.000:x\n");
 }
@@ -107,7 +107,7 @@ TEST(print_action, writes_context_lines_and_breaks) {
         {"negative_time", std::nullopt, false, -7'000'000, "-00:00:00.007-Hello world\n--\n"},
     };
     for (const auto& c : cases) {
-        print_action action(c.colors);
+        print_action action(c.colors, false);
         const std::string written = testing::capture_output([&] {
             action.begin_file(searched_file{"dir/file.mkv", c.file_name});
             action.context(subtitle_event{&track, 0, "Hello world", {}, nanoseconds(c.time)});
@@ -117,9 +117,29 @@ TEST(print_action, writes_context_lines_and_breaks) {
     }
 }
 
+// For a terminal, the control bytes of the name and the text are shown, not sent: the match is
+// highlighted around what is shown of it, and the colours stay escape sequences.
+TEST(print_action, shows_control_bytes_of_name_and_text) {
+    const struct {
+        const char* name;
+        bool colors;
+        std::string line;
+    } cases[] = {
+        {"colours", true,
+         "\x1b[35mt^[]0;x^G.mkv\x1b[34m:\x1b[32m00:00:00.000\x1b[34m:\x1b[0ma^[[2J\x1b[31mb^M\x1b[0m^?\tc\n"},
+        {"no_colours", false, "t^[]0;x^G.mkv:00:00:00.000:a^[[2Jb^M^?\tc\n"},
+    };
+    for (const auto& c : cases) {
+        print_action action(c.colors, true);
+        EXPECT_EQ(printed(action, "t\x1b]0;x\x07.mkv", nanoseconds(0), "a\x1b[2Jb\r\x7f\tc", {5, 2}),
+                  c.line)
+            << c.name;
+    }
+}
+
 // A span that does not lie inside the text fails that file's search instead of reading past it.
 TEST(print_action, rejects_a_span_outside_the_text) {
-    print_action action(true);
+    print_action action(true, false);
     for (const match_span bad : {match_span{4, 0}, match_span{2, 2}, match_span{1, ~std::uint64_t{0}}}) {
         EXPECT_THROW(printed(action, std::nullopt, nanoseconds(0), "abc", bad), std::out_of_range);
     }
