@@ -2,8 +2,8 @@
 # Installs the Debian packages that building and testing cuesift need, when any is missing.
 set -euo pipefail
 
-packages=(g++ cmake make pkg-config libpcre2-dev libcli11-dev zlib1g-dev nlohmann-json3-dev
-          iso-codes libgtest-dev libbenchmark-dev)
+packages=(g++ cmake make pkg-config libpcre2-dev libuchardet-dev libcli11-dev zlib1g-dev
+          nlohmann-json3-dev iso-codes libgtest-dev libbenchmark-dev)
 [ "${CUESIFT_WITH_FUZZ:-0}" = 1 ] && packages+=(clang-14 libclang-rt-14-dev)
 # The Windows build: MinGW-w64 and Wine, and Debian's source packages for PCRE2 (see below).
 [ "${CUESIFT_WITH_WINDOWS:-0}" = 1 ] &&

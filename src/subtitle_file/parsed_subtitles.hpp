@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "subtitle_file/cue_list.hpp"
+
+namespace subtitle_file {
+
+// The kinds of subtitle file read; SSA and ASS share one reader and differ in codec only.
+enum class subtitle_format { srt, ass, ssa, webvtt };
+
+// The Matroska codec id of a format, as mkvmerge stores each: its cues' payloads have that
+// codec's form, so its extractor gives their text.
+std::string_view codec_id(subtitle_format format) noexcept;
+
+// One file's subtitles, in start-time order.
+struct parsed_subtitles {
+    subtitle_format format = subtitle_format::srt;
+    cue_list cues;
+    // Blocks that did not parse, or whose times could not be, and were passed over.
+    std::uint64_t passed_over = 0;
+};
+
+}  // namespace subtitle_file

@@ -1,0 +1,155 @@
+#include "subtitle_file/srt_parser.hpp"
+
+#include <algorithm>
+
+#include "subtitle_file/clock_time.hpp"
+#include "subtitle_file/text_lines.hpp"
+
+namespace subtitle_file {
+namespace {
+
+constexpr std::string_view arrow = "-->";
+constexpr std::size_t max_field_digits = 9;
+
+std::optional<std::chrono::nanoseconds> read_srt_time(std::string_view& text) noexcept {
+    std::string_view rest = text;
+    const auto hours = read_digits(rest, 1, max_field_digits);
+    if (!hours || !read_char(rest, ':')) return std::nullopt;
+    const auto minutes = read_digits(rest, 1, max_field_digits);
+    if (!minutes || !read_char(rest, ':')) return std::nullopt;
+    const auto seconds = read_digits(rest, 1, max_field_digits);
+    if (!seconds || !(read_char(rest, ',') || read_char(rest, '.'))) return std::nullopt;
+    const auto fraction = read_digits(rest, 1, max_field_digits);
+    if (!fraction) return std::nullopt;
+    const auto time =
+        clock_time(hours->value, minutes->value, seconds->value, fraction_nanoseconds(*fraction));
+    if (time) text = rest;
+    return time;
+}
+
+bool is_number_line(std::string_view line) noexcept {
+    return !line.empty() && std::all_of(line.begin(), line.end(),
+                                        [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Reads the blocks of one file into `out`, a line at a time.
+class srt_reader {
+public:
+    explicit srt_reader(parsed_subtitles& out) : out_(out) {}
+
+    void read(std::string_view text) {
+        text_lines lines(text);
+        std::string_view line;
+        while (lines.next(line)) {
+            line = trimmed(line);
+            if (line.empty()) {
+                after_blank_ = true;
+                passing_over_ = false;
+                if (open_) ++blank_lines_;
+                continue;
+            }
+            if (after_blank_ && block_start(line, lines)) continue;
+            after_blank_ = false;
+            if (passing_over_) continue;
+            if (!open_) {
+                // Text that belongs to no cue.
+                pass_over();
+                continue;
+            }
+            append_text(line);
+        }
+        close();
+    }
+
+private:
+    // Whether the line, the first after a blank one, begins a block: a timing line, or a number
+    // line followed by one. A block whose timing line holds an arrow but no times is passed over.
+    bool block_start(std::string_view line, text_lines& lines) {
+        if (const auto timing = read_srt_timing(line)) return open(*timing);
+        if (line.find(arrow) != std::string_view::npos) return pass_over();
+        if (!is_number_line(line)) return false;
+        const std::string_view after_number = lines.rest();
+        std::string_view next;
+        if (lines.next(next)) {
+            next = trimmed(next);
+            if (const auto timing = read_srt_timing(next)) return open(*timing);
+            if (next.find(arrow) != std::string_view::npos) return pass_over();
+        }
+        // A number among the text lines.
+        lines.rewind(after_number);
+        return false;
+    }
+
+    bool open(cue_times times) {
+        close();
+        open_ = times;
+        mark_ = out_.cues.mark();
+        blank_lines_ = 0;
+        after_blank_ = false;
+        return true;
+    }
+
+    bool pass_over() {
+        close();
+        ++out_.passed_over;
+        passing_over_ = true;
+        after_blank_ = false;
+        return true;
+    }
+
+    void append_text(std::string_view line) {
+        std::string& payloads = out_.cues.payloads();
+        // Blank lines before the first text line are dropped, those between text lines kept.
+        if (out_.cues.mark() != mark_) {
+            for (std::size_t i = 0; i <= blank_lines_; ++i) payloads.append("\r\n");
+        }
+        blank_lines_ = 0;
+        payloads.append(line);
+    }
+
+    void close() {
+        if (!open_) return;
+        const cue_times times = *open_;
+        open_.reset();
+        if (out_.cues.mark() == mark_) return;  // no text: nothing shows
+        if (times.end > times.start) {
+            out_.cues.add(times.start, times.end, mark_);
+            return;
+        }
+        out_.cues.discard(mark_);
+        // A cue that ends before it starts is a damaged one; one of no duration never shows.
+        if (times.end < times.start) ++out_.passed_over;
+    }
+
+    parsed_subtitles& out_;
+    std::optional<cue_times> open_;
+    std::size_t mark_ = 0;
+    std::size_t blank_lines_ = 0;
+    bool after_blank_ = true;  // the start of the file is one
+    bool passing_over_ = false;
+};
+
+}  // namespace
+
+std::optional<cue_times> read_srt_timing(std::string_view line) noexcept {
+    skip_blanks(line);
+    const auto start = read_srt_time(line);
+    if (!start) return std::nullopt;
+    skip_blanks(line);
+    if (!line.starts_with(arrow)) return std::nullopt;
+    line.remove_prefix(arrow.size());
+    skip_blanks(line);
+    const auto end = read_srt_time(line);
+    if (!end) return std::nullopt;
+    return cue_times{*start, *end};
+}
+
+parsed_subtitles parse_srt(std::string_view text) {
+    parsed_subtitles out;
+    out.format = subtitle_format::srt;
+    srt_reader(out).read(text);
+    out.cues.sort_by_start();
+    return out;
+}
+
+}  // namespace subtitle_file
