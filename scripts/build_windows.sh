@@ -2,9 +2,9 @@
 # Cross-builds cuesift.exe and its tests for 64-bit Windows with MinGW-w64:
 #   build_windows.sh [folder, default build-windows] [-Dcmake_option...] [target...]
 # What Debian ships for Linux only is cross-built once into <folder>/deps: PCRE2 (8-bit, JIT,
-# static) from Debian's source package, GoogleTest from libgtest-dev's sources. CLI11 and
-# nlohmann/json are header-only; the build sees their folders alone, never the rest of
-# /usr/include.
+# static) and uchardet (static) from Debian's source packages, GoogleTest from libgtest-dev's
+# sources. CLI11 and nlohmann/json are header-only; the build sees their folders alone, never the
+# rest of /usr/include.
 # Safe to run again: only changes rebuild.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -44,6 +44,19 @@ if [ ! -f "$deps/lib/libpcre2-8.a" ]; then
   # A static-only build leaves PCRE2_STATIC out of the pkg-config file; without it the headers
   # declare every function as imported from a DLL.
   sed -i 's/^Cflags: .*/& -DPCRE2_STATIC/' "$deps/lib/pkgconfig/libpcre2-8.pc"
+fi
+
+# uchardet: the release Debian's package is built from, static.
+uchardet_package=uchardet=0.0.7-1
+if [ ! -f "$deps/lib/libuchardet.a" ]; then
+  rm -rf "$deps/src/uchardet" "$deps/build/uchardet"
+  mkdir -p "$deps/src/uchardet"
+  (cd "$deps/src/uchardet" && apt-get source -qq --download-only "$uchardet_package" 2>/dev/null)
+  tar -xJf "$deps/src/uchardet/"uchardet_*.orig.tar.xz -C "$deps/src/uchardet" --strip-components=1
+  cmake -S "$deps/src/uchardet" -B "$deps/build/uchardet" "${cross[@]}" -DBUILD_SHARED_LIBS=OFF \
+    -DBUILD_BINARY=OFF >/dev/null
+  cmake --build "$deps/build/uchardet" -j "$jobs" >/dev/null
+  cmake --install "$deps/build/uchardet" >/dev/null
 fi
 
 # GoogleTest, from the sources libgtest-dev installs.

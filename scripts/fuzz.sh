@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each one in turn for a given time.
 #   fuzz.sh [seconds per target, default 600] [target...]
-#   targets: document extractors patterns ass_overrides
+#   targets: document extractors patterns ass_overrides srt ass webvtt
 # The working corpus grows in <build>/corpus/<target> (seeded from fuzz/seeds/<target>); crashes,
 # hangs and leaks land in <build>/artifacts/<target>. Minimize a finding with
 #   <build>/fuzz/fuzz_<target> -minimize_crash=1 -runs=10000 <artifact>
@@ -12,7 +12,7 @@ build=${CUESIFT_FUZZ_BUILD:-"$root/build-fuzz"}
 seconds=${1:-600}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(document extractors patterns ass_overrides)
+[ ${#targets[@]} -gt 0 ] || targets=(document extractors patterns ass_overrides srt ass webvtt)
 
 CUESIFT_WITH_FUZZ=1 bash "$root/scripts/setup.sh"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -25,6 +25,7 @@ public:
     // calls `add` with this mark, or `discard` to take them back.
     std::size_t mark() const noexcept { return payloads_.size(); }
     std::string& payloads() noexcept { return payloads_; }
+    const std::string& payloads() const noexcept { return payloads_; }
     void add(std::chrono::nanoseconds start, std::chrono::nanoseconds end, std::size_t mark);
     void discard(std::size_t mark) { payloads_.resize(mark); }
 
