@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Runs two cuesift binaries over every real file (tests/data, samples, ../shared/wild) with a few
-# argument sets, one file at a time and all at once, and reports any difference in standard
+# Runs two cuesift binaries over every real file (tests/data, its wild/ included, and samples) with
+# a few argument sets, one file at a time and all at once, and reports any difference in standard
 # output, standard error or exit status. For changes that must not alter output.
 #   compare_outputs.sh OLD_BINARY NEW_BINARY [extra arguments for both...]
 set -uo pipefail
@@ -11,7 +11,7 @@ shift 2
 extra=("$@")
 
 files=()
-for dir in "$root/tests/data" "$root/samples" "$root/../shared/wild"; do
+for dir in "$root/tests/data" "$root/samples"; do
     [ -d "$dir" ] || continue
     while IFS= read -r -d '' f; do files+=("$f"); done \
         < <(find "$dir" -type f \( -name '*.mkv' -o -name '*.mks' -o -name '*.webm' \) -print0 | sort -z)
@@ -42,7 +42,7 @@ for arguments in "${argument_sets[@]}"; do
     read -r -a words <<<"$arguments"
     for f in "${files[@]}"; do run_both "${extra[@]}" "${words[@]}" "$f"; done
     run_both "${extra[@]}" "${words[@]}" "${files[@]}"
-    run_both "${extra[@]}" "${words[@]}" -r "$root/tests/data" "$root/samples" "$root/../shared/wild"
+    run_both "${extra[@]}" "${words[@]}" -r "$root/tests/data" "$root/samples"
 done
 echo "${#files[@]} files, ${#argument_sets[@]} argument sets: $differences differences"
 [ "$differences" -eq 0 ]

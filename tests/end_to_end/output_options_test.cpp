@@ -474,7 +474,6 @@ TEST(json_of_real_files, parses) {
     std::vector<std::string> files;
     for (const fs::path& folder : {fs::path(CUESIFT_TEST_DATA), fs::path(CUESIFT_SAMPLES),
                                   fs::path(CUESIFT_WILD)}) {
-        if (!fs::is_directory(folder)) continue;
         for (const auto& entry : fs::directory_iterator(folder)) {
             const std::string extension = entry.path().extension().string();
             if (extension == ".mkv" || extension == ".webm") files.push_back(entry.path().string());

@@ -331,7 +331,6 @@ TEST_F(golden, compressed_tracks_give_what_their_uncompressed_twin_gives) {
 // media3's file stores its ContentEncoding with every field left out: zlib on every frame.
 TEST_F(golden, zlib_track_with_all_defaults_from_another_muxer) {
     const fs::path file = wild / "media3__sample_with_zlib_ass_subtitles.mkv";
-    if (!fs::exists(file)) GTEST_SKIP() << file << " is absent";
     const program_result result = run({"", file.string()});
     EXPECT_EQ(result.standard_output, "00:00:00.000:This is the first subtitle.\n");
     EXPECT_EQ(result.standard_error, "");

@@ -39,7 +39,6 @@ const wild_case wild_cases[] = {
 
 TEST(wild_files, print_what_a_player_shows) {
     const fs::path wild = CUESIFT_WILD;
-    if (!fs::is_directory(wild)) GTEST_SKIP() << "no corpus at " << wild;
     for (const wild_case& c : wild_cases) {
         SCOPED_TRACE(c.file);
         ASSERT_TRUE(fs::is_regular_file(wild / c.file));
@@ -55,7 +54,6 @@ TEST(wild_files, print_what_a_player_shows) {
 // once, and the file's Info and Tracks after it are still read (a Segment of size 0xFF, unknown).
 TEST(wild_files, junk_after_the_segment_header_is_passed_over_with_a_warning) {
     const fs::path wild = CUESIFT_WILD;
-    if (!fs::is_directory(wild)) GTEST_SKIP() << "no corpus at " << wild;
     const testing::program_result result = testing::run_program(
         CUESIFT_BINARY, {"-c", "", "gomkvparse__example-live+junk.mkv"}, wild);
     EXPECT_EQ(result.standard_output, "Found 0 matches.\n");

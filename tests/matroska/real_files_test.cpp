@@ -177,7 +177,6 @@ TEST(real_files, fixtures_match_their_mkvinfo_recording) {
 
 // Damaged, cut and unusual files: the walk ends, and every frame lies inside the mapping.
 TEST(real_files, corpus_walks_end_inside_the_mapping) {
-    if (!fs::is_directory(CUESIFT_WILD)) GTEST_SKIP() << "no corpus at " << CUESIFT_WILD;
     int walked = 0;
     for (const auto& entry : fs::directory_iterator(CUESIFT_WILD)) {
         const std::string name = entry.path().filename().string();

@@ -367,7 +367,6 @@ std::vector<fs::path> real_files() {
     std::vector<fs::path> files;
     for (const fs::path& folder : {fs::path(CUESIFT_TEST_DATA), fs::path(CUESIFT_SAMPLES),
                                   fs::path(CUESIFT_WILD)}) {
-        if (!fs::is_directory(folder)) continue;
         for (const auto& entry : fs::directory_iterator(folder)) {
             const std::string extension = entry.path().extension().string();
             if (extension == ".mkv" || extension == ".webm") files.push_back(entry.path());
@@ -394,7 +393,7 @@ TEST(index_path_real_files, search_alike_on_both_paths) {
     }
     // The mkvmerge fixture, and files that other projects made with mkvmerge, found their
     // subtitles through the index.
-    EXPECT_GE(indexed_subtitles, fs::is_directory(CUESIFT_WILD) ? 7 : 1);
+    EXPECT_GE(indexed_subtitles, 7);
 }
 
 // One track chosen at a time, so that files whose every track is searched take the index too.
@@ -427,7 +426,7 @@ TEST(index_path_real_files, search_alike_on_both_paths_with_one_track_chosen) {
         }
     }
     // The three subtitle tracks of the mkvmerge fixture, and those of files from other projects.
-    EXPECT_GE(indexed_choices, fs::is_directory(CUESIFT_WILD) ? 17 : 3);
+    EXPECT_GE(indexed_choices, 17);
 }
 
 // mkvmerge's defaults give the index; statistics turned off, or ffmpeg's cues for video only,
@@ -451,7 +450,6 @@ TEST(index_path_real_files, choice_follows_the_cues_and_tags_each_file_has) {
 
 // Older and newer mkvmerge versions, as other projects keep them.
 TEST(index_path_real_files, choice_on_files_from_other_mkvmerge_versions) {
-    if (!fs::is_directory(CUESIFT_WILD)) GTEST_SKIP() << "no corpus at " << CUESIFT_WILD;
     const struct {
         const char* name;
         chosen expected;

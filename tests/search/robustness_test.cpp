@@ -151,17 +151,13 @@ void sweep_file(const fs::path& path, const cuesift::matcher& every_text, sweep_
 struct corpus {
     const char* name;
     const char* directory;
-    bool optional;  // the shared folder of files from other muxers may be absent
 };
 
 class truncation_and_corruption : public ::testing::TestWithParam<corpus> {};
 
 TEST_P(truncation_and_corruption, every_search_ends_normally) {
     const corpus& files = GetParam();
-    if (!fs::is_directory(files.directory)) {
-        if (files.optional) GTEST_SKIP() << files.directory << " is absent";
-        FAIL() << files.directory << " is absent";
-    }
+    ASSERT_TRUE(fs::is_directory(files.directory)) << files.directory << " is absent";
     std::vector<fs::path> paths;
     for (const auto& entry : fs::directory_iterator(files.directory)) {
         const auto extension = entry.path().extension();
@@ -186,9 +182,8 @@ TEST_P(truncation_and_corruption, every_search_ends_normally) {
 
 INSTANTIATE_TEST_SUITE_P(
     real_files, truncation_and_corruption,
-    ::testing::Values(corpus{"test_data", CUESIFT_TEST_DATA, false},
-                      corpus{"samples", CUESIFT_SAMPLES, false},
-                      corpus{"wild", CUESIFT_WILD, true}),
+    ::testing::Values(corpus{"test_data", CUESIFT_TEST_DATA}, corpus{"samples", CUESIFT_SAMPLES},
+                      corpus{"wild", CUESIFT_WILD}),
     [](const ::testing::TestParamInfo<corpus>& info) { return std::string(info.param.name); });
 
 // A generated file and where each of its pieces lies, as offsets in the file.
