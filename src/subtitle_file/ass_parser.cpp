@@ -56,18 +56,12 @@ std::vector<field> read_format(std::string_view names) {
 // "H:MM:SS.cc": the digits after the point count hundredths whatever their number, as players
 // and mkvmerge read them.
 std::optional<std::chrono::nanoseconds> read_ass_time(std::string_view text) noexcept {
-    constexpr std::size_t max_digits = 9;
     text = trimmed(text);
-    const auto hours = read_digits(text, 1, max_digits);
-    if (!hours || !read_char(text, ':')) return std::nullopt;
-    const auto minutes = read_digits(text, 1, max_digits);
-    if (!minutes || !read_char(text, ':')) return std::nullopt;
-    const auto seconds = read_digits(text, 1, max_digits);
-    if (!seconds || !read_char(text, '.')) return std::nullopt;
-    const auto hundredths = read_digits(text, 1, max_digits);
-    if (!hundredths || !text.empty()) return std::nullopt;
-    return clock_time(hours->value, minutes->value, seconds->value + hundredths->value / 100,
-                      hundredths->value % 100 * 10'000'000);
+    const auto fields = read_clock_fields(text, ".");
+    if (!fields || !text.empty()) return std::nullopt;
+    const std::uint64_t hundredths = fields->fraction.value;
+    return clock_time(fields->hours.value, fields->minutes.value,
+                      fields->seconds.value + hundredths / 100, hundredths % 100 * 10'000'000);
 }
 
 // The value after "Key:" when the line starts with it (letter case ignored).
@@ -145,7 +139,7 @@ private:
                 default: stored[static_cast<std::size_t>(f)] = value;
             }
         }
-        if (!start || !end || *end < *start) {
+        if (!start || !end) {
             ++out_.passed_over;
             return;
         }
@@ -157,7 +151,7 @@ private:
             payload.push_back(',');
             payload.append(value);
         }
-        out_.cues.add(*start, *end, mark);
+        end_cue(out_, {*start, *end}, mark, true);
     }
 
     parsed_subtitles& out_;

@@ -32,6 +32,25 @@ void skip_blanks(std::string_view& text) noexcept {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
 }
 
+std::optional<clock_fields> read_clock_fields(std::string_view& text,
+                                              std::string_view fraction_marks) noexcept {
+    constexpr std::size_t max_digits = 9;
+    std::string_view rest = text;
+    const auto hours = read_digits(rest, 1, max_digits);
+    if (!hours || !read_char(rest, ':')) return std::nullopt;
+    const auto minutes = read_digits(rest, 1, max_digits);
+    if (!minutes || !read_char(rest, ':')) return std::nullopt;
+    const auto seconds = read_digits(rest, 1, max_digits);
+    if (!seconds || rest.empty() || fraction_marks.find(rest.front()) == std::string_view::npos) {
+        return std::nullopt;
+    }
+    rest.remove_prefix(1);
+    const auto fraction = read_digits(rest, 1, max_digits);
+    if (!fraction) return std::nullopt;
+    text = rest;
+    return clock_fields{*hours, *minutes, *seconds, *fraction};
+}
+
 std::optional<std::chrono::nanoseconds> clock_time(std::uint64_t hours, std::uint64_t minutes,
                                                    std::uint64_t seconds,
                                                    std::uint64_t nanoseconds) noexcept {

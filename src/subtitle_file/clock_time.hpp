@@ -25,6 +25,14 @@ bool read_char(std::string_view& text, char c) noexcept;
 // Moves past the spaces and tabs at the front of `text`.
 void skip_blanks(std::string_view& text) noexcept;
 
+// "H:M:S" then one of `fraction_marks` and the fraction's digits, each field of one to nine digits,
+// as SRT and ASS write times; empty, with `text` unchanged, when the text does not start so.
+struct clock_fields {
+    digit_run hours, minutes, seconds, fraction;
+};
+std::optional<clock_fields> read_clock_fields(std::string_view& text,
+                                              std::string_view fraction_marks) noexcept;
+
 // Hours, minutes, seconds and nanoseconds as one time; empty when it does not fit in the signed
 // 64-bit nanoseconds every time of the search is counted in. Minutes and seconds may pass 59, as
 // muxers add them up.

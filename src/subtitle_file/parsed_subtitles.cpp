@@ -12,4 +12,15 @@ std::string_view codec_id(subtitle_format format) noexcept {
     return {};
 }
 
+void end_cue(parsed_subtitles& out, cue_times times, std::size_t mark, bool zero_length_shows) {
+    const bool shows = out.cues.mark() != mark && (times.end > times.start ||
+                                                   (zero_length_shows && times.end == times.start));
+    if (shows) {
+        out.cues.add(times.start, times.end, mark);
+        return;
+    }
+    out.cues.discard(mark);
+    if (times.end < times.start) ++out.passed_over;
+}
+
 }  // namespace subtitle_file

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -21,5 +23,14 @@ struct parsed_subtitles {
     // Blocks that did not parse, or whose times could not be, and were passed over.
     std::uint64_t passed_over = 0;
 };
+
+struct cue_times {
+    std::chrono::nanoseconds start;
+    std::chrono::nanoseconds end;
+};
+
+// Ends the cue whose payload was appended to `out` from `mark`: left out when it has no text, or
+// no duration unless `zero_length_shows`; one that ends before it starts is damaged, passed over.
+void end_cue(parsed_subtitles& out, cue_times times, std::size_t mark, bool zero_length_shows);
 
 }  // namespace subtitle_file

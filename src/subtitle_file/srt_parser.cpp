@@ -9,20 +9,14 @@ namespace subtitle_file {
 namespace {
 
 constexpr std::string_view arrow = "-->";
-constexpr std::size_t max_field_digits = 9;
 
+// "HH:MM:SS,mmm", or with a '.': the fraction is a decimal one.
 std::optional<std::chrono::nanoseconds> read_srt_time(std::string_view& text) noexcept {
     std::string_view rest = text;
-    const auto hours = read_digits(rest, 1, max_field_digits);
-    if (!hours || !read_char(rest, ':')) return std::nullopt;
-    const auto minutes = read_digits(rest, 1, max_field_digits);
-    if (!minutes || !read_char(rest, ':')) return std::nullopt;
-    const auto seconds = read_digits(rest, 1, max_field_digits);
-    if (!seconds || !(read_char(rest, ',') || read_char(rest, '.'))) return std::nullopt;
-    const auto fraction = read_digits(rest, 1, max_field_digits);
-    if (!fraction) return std::nullopt;
-    const auto time =
-        clock_time(hours->value, minutes->value, seconds->value, fraction_nanoseconds(*fraction));
+    const auto fields = read_clock_fields(rest, ",.");
+    if (!fields) return std::nullopt;
+    const auto time = clock_time(fields->hours.value, fields->minutes.value, fields->seconds.value,
+                                 fraction_nanoseconds(fields->fraction));
     if (time) text = rest;
     return time;
 }
@@ -108,17 +102,9 @@ private:
     }
 
     void close() {
-        if (!open_) return;
-        const cue_times times = *open_;
+        // A cue of no duration never shows; mkvmerge leaves it out.
+        if (open_) end_cue(out_, *open_, mark_, false);
         open_.reset();
-        if (out_.cues.mark() == mark_) return;  // no text: nothing shows
-        if (times.end > times.start) {
-            out_.cues.add(times.start, times.end, mark_);
-            return;
-        }
-        out_.cues.discard(mark_);
-        // A cue that ends before it starts is a damaged one; one of no duration never shows.
-        if (times.end < times.start) ++out_.passed_over;
     }
 
     parsed_subtitles& out_;

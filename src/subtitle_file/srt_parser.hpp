@@ -1,17 +1,11 @@
 #pragma once
 
-#include <chrono>
 #include <optional>
 #include <string_view>
 
 #include "subtitle_file/parsed_subtitles.hpp"
 
 namespace subtitle_file {
-
-struct cue_times {
-    std::chrono::nanoseconds start;
-    std::chrono::nanoseconds end;
-};
 
 // An SRT timing line: "HH:MM:SS,mmm --> HH:MM:SS,mmm", with a '.' for the comma, any number of
 // digits in each field up to nine (a fraction of one or two digits is tenths or hundredths), and

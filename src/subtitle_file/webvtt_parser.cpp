@@ -104,13 +104,7 @@ private:
             if (out_.cues.mark() != mark) payload.push_back('\n');
             payload.append(line);
         }
-        if (out_.cues.mark() == mark) return;  // no text: nothing shows
-        if (times->end < times->start) {
-            out_.cues.discard(mark);
-            ++out_.passed_over;
-            return;
-        }
-        out_.cues.add(times->start, times->end, mark);
+        end_cue(out_, *times, mark, true);
     }
 
     void skip_block() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <cstdint>
 #include <ostream>
@@ -32,14 +34,24 @@ inline std::vector<cue_row> rows_of(const parsed_subtitles& parsed) {
     return rows;
 }
 
-// One file's text and the cues and count of passed-over blocks it must give.
+// One file's text, of a kind, and the cues and count of passed-over blocks it must give.
 struct parse_case {
     const char* name;
+    subtitle_format format;
     std::string text;
     std::vector<cue_row> cues;
     std::uint64_t passed_over = 0;
 };
 
 inline void PrintTo(const parse_case& c, std::ostream* out) { *out << c.name; }
+
+inline std::string case_name(const ::testing::TestParamInfo<parse_case>& info) { return info.param.name; }
+
+}  // namespace subtitle_file::testing
+
+namespace subtitle_file {
+
+// Each parser's table of cases is one instantiation of this suite.
+class subtitle_parse : public ::testing::TestWithParam<testing::parse_case> {};
 
 }  // namespace subtitle_file::testing
