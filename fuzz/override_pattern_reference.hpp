@@ -12,7 +12,7 @@
 namespace cuesift::fuzzing {
 
 inline std::string remove_override_blocks_by_pattern(std::string_view text) {
-    static const regex pattern("\\{.*?(p1.*p0|)\\}", false);
+    static const regex pattern("\\{.*?(p1.*p0|)\\}");
     return pattern.replace_all(text, "");
 }
 

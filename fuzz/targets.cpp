@@ -30,6 +30,7 @@
 #include "text/escape_literal.hpp"
 #include "text/fixed_patterns.hpp"
 #include "text/regex.hpp"
+#include "text/utf8.hpp"
 
 namespace cuesift::fuzzing {
 namespace {
@@ -38,7 +39,7 @@ void require(bool holds, const char* promise) {
     if (!holds) throw broken_promise{promise};
 }
 
-bool inside(matroska::byte_span part, matroska::byte_span whole) {
+bool inside(cuesift::byte_span part, cuesift::byte_span whole) {
     if (part.empty()) return true;
     return part.data() >= whole.data() && part.size() <= whole.size() &&
            part.data() - whole.data() <= static_cast<std::ptrdiff_t>(whole.size() - part.size());
@@ -62,8 +63,8 @@ bool is_whitespace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 const matcher& document_matcher(bool regular) {
     // One letter that is common in text, and an expression that exercises anchors and `.`.
-    static const plain_matcher plain("e", true);
-    static const regex_matcher expression("o.*e|^$", false);
+    static const plain_matcher plain("e", {.ignore_case = true});
+    static const regex_matcher expression("o.*e|^$", {});
     return regular ? static_cast<const matcher&>(expression) : plain;
 }
 
@@ -79,28 +80,59 @@ bool is_plain_name(std::string_view name) {
     return path == path.filename() && text_of_path(path) == name;
 }
 
-void check_literal(std::string_view pattern, std::string_view text, bool ignore_case) {
+// Whether `offset` is where a character of `text` begins, or the text's end.
+bool on_character_boundary(std::string_view text, std::size_t offset) {
+    return offset == text.size() || (static_cast<unsigned char>(text[offset]) & 0xC0) != 0x80;
+}
+
+// A match read as characters holds only valid UTF-8, and in a valid text it starts and ends
+// between characters.
+void check_characters(std::string_view text, const match_span& found) {
+    require(is_valid_utf8(matched_bytes(text, found)), "a match read as characters is valid UTF-8");
+    if (!is_valid_utf8(text)) return;
+    require(on_character_boundary(text, found.position) &&
+                on_character_boundary(text, found.position + found.length),
+            "a match read as characters never splits one");
+}
+
+void check_literal(std::string_view pattern, std::string_view text, regex_options options) {
+    if (options.unicode && !is_valid_utf8(pattern)) {
+        try {
+            const plain_matcher literal(pattern, options);
+        } catch (const std::exception&) {
+            return;  // rejected: text read as characters never holds invalid UTF-8
+        }
+        throw broken_promise{"a literal pattern of invalid UTF-8 compiled as characters"};
+    }
     try {
-        const plain_matcher literal(pattern, ignore_case);
+        const plain_matcher literal(pattern, options);
         const match_result itself = literal.match(pattern);
         require(itself && itself->position == 0 && itself->length == pattern.size(),
                 "a literal pattern matches itself whole");
+        // After any text it stands between words only when the text ends with none.
+        if (options.whole_words) return;
         std::string haystack = std::string(text) + std::string(pattern);
         const match_result found = literal.match(haystack);
         require(found.has_value(), "a literal pattern is found at the end of a text");
-        require(found->position <= text.size() && found->length == pattern.size() &&
+        require(found->position <= text.size(), "a literal pattern is found by the end of a text");
+        if (options.unicode) {
+            // Folded characters may differ in length: the Kelvin sign takes three bytes, k one.
+            check_characters(haystack, *found);
+            return;
+        }
+        require(found->length == pattern.size() &&
                     equal_bytes(std::string_view(haystack).substr(found->position, found->length),
-                                pattern, ignore_case),
+                                pattern, options.ignore_case),
                 "a literal match covers exactly the pattern's bytes");
     } catch (const std::exception&) {
         throw broken_promise{"a literal pattern failed to compile or match"};
     }
 }
 
-void check_expression(std::string_view pattern, std::string_view text, bool ignore_case) {
+void check_expression(std::string_view pattern, std::string_view text, regex_options options) {
     std::optional<regex_matcher> expression;
     try {
-        expression.emplace(pattern, ignore_case);
+        expression.emplace(pattern, options);
     } catch (const std::exception&) {
         return;  // an invalid expression: reported before any file is searched
     }
@@ -108,6 +140,7 @@ void check_expression(std::string_view pattern, std::string_view text, bool igno
         if (const match_result found = expression->match(text)) {
             require(found->position <= text.size() && found->length <= text.size() - found->position,
                     "a match lies inside its text");
+            if (options.unicode) check_characters(text, *found);
         }
     } catch (const std::exception&) {
         // the engine's limits: a reported per-file error
@@ -188,7 +221,7 @@ void check_ass_extract(std::string_view payload) {
     } catch (const std::exception&) {
         return;
     }
-    const matroska::byte_span bytes(reinterpret_cast<const std::uint8_t*>(payload.data()),
+    const cuesift::byte_span bytes(reinterpret_cast<const std::uint8_t*>(payload.data()),
                                     payload.size());
     std::string text;
     ass_text_extractor().extract(bytes, text);
@@ -219,12 +252,12 @@ private:
 
 }  // namespace
 
-search_outcome search_bytes(matroska::byte_span file, const matcher& run_matcher) {
+search_outcome search_bytes(cuesift::byte_span file, const matcher& run_matcher) {
     search_outcome outcome;
     recording_action recorder(outcome);
     try {
         file_outcome ignored;
-        search_document(file, run_matcher, recorder, ignored);
+        cuesift::search_bytes(file, run_matcher, recorder, ignored);
     } catch (const std::exception& error) {
         outcome.error = error.what();
     }
@@ -232,7 +265,7 @@ search_outcome search_bytes(matroska::byte_span file, const matcher& run_matcher
 }
 
 void fuzz_document(const std::uint8_t* data, std::size_t size) {
-    const matroska::byte_span file(data, size);
+    const cuesift::byte_span file(data, size);
     (void)search_bytes(file, document_matcher(size % 2 == 1));
 
     // Then everything the document offers, going on past each reported error.
@@ -267,7 +300,7 @@ void fuzz_document(const std::uint8_t* data, std::size_t size) {
                 (void)clock.time_of(frame);
             } catch (const std::exception&) {
             }
-            matroska::byte_span payload = frame.payload;
+            cuesift::byte_span payload = frame.payload;
             if (const auto decoding = decodings.find(frame.track_number);
                 decoding != decodings.end()) {
                 try {
@@ -289,7 +322,7 @@ void fuzz_document(const std::uint8_t* data, std::size_t size) {
 }
 
 void fuzz_extractors(const std::uint8_t* data, std::size_t size) {
-    const matroska::byte_span payload(data, size);
+    const cuesift::byte_span payload(data, size);
     // Every extractor reads the payload up to its first NUL.
     const std::string_view bytes = chars(data, size).substr(0, chars(data, size).find('\0'));
     // Each codec's text is also written over the one before, as the search reuses one string for
@@ -327,14 +360,16 @@ void fuzz_extractors(const std::uint8_t* data, std::size_t size) {
 void fuzz_patterns(const std::uint8_t* data, std::size_t size) {
     if (size < 2) return;
     // First byte: options; second: the pattern's length; then the pattern, then the text.
-    const bool ignore_case = (data[0] & 1) != 0;
+    const regex_options options{.ignore_case = (data[0] & 1) != 0,
+                                .unicode = (data[0] & 2) != 0,
+                                .whole_words = (data[0] & 4) != 0};
     const std::size_t pattern_length = std::min<std::size_t>(data[1], size - 2);
     const std::string_view pattern = chars(data + 2, pattern_length);
     const std::string_view text = chars(data + 2 + pattern_length, size - 2 - pattern_length);
 
     require(escape_literal(pattern).size() >= pattern.size(), "escaping only adds bytes");
-    check_literal(pattern, text, ignore_case);
-    check_expression(pattern, text, ignore_case);
+    check_literal(pattern, text, options);
+    check_expression(pattern, text, options);
     check_include_filter(pattern, text);
 }
 

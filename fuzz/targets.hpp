@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "file/byte_span.hpp"
 #include "search/matcher.hpp"
-#include "matroska/byte_span.hpp"
 
 namespace cuesift::fuzzing {
 
@@ -38,7 +38,7 @@ struct search_outcome {
 // Searches the bytes of a whole file with the per-file search, asking each match for its
 // timestamp as the print action does, and checking that its frame lies inside `file`. Only the
 // per-file errors (std::runtime_error) end up in the outcome; anything else is thrown on.
-search_outcome search_bytes(matroska::byte_span file, const matcher& run_matcher);
+search_outcome search_bytes(cuesift::byte_span file, const matcher& run_matcher);
 
 // Open a document from arbitrary bytes and use everything it offers.
 void fuzz_document(const std::uint8_t* data, std::size_t size);

@@ -100,6 +100,14 @@ command_line::command_line() : parser_(std::make_unique<command_line_parser>()) 
     app.add_flag("--no-index", options_.no_index,
                  "Read every block of each file, not only the subtitle blocks its index (Cues) "
                  "points to.");
+    app.add_flag("-w,--word-regexp", options_.word_regexp,
+                 "Select only matches that are whole words: neither preceded nor followed by a "
+                 "letter, digit or underscore (ASCII ones, Unicode ones with --unicode). "
+                 "Example: cuesift -w cat a.mkv");
+    app.add_flag("--unicode", options_.unicode,
+                 "Match characters, not bytes: -i folds case beyond ASCII, . is one character, "
+                 "\\w \\d \\s \\b and -w are Unicode, and text that is not valid UTF-8 is "
+                 "never matched. Example: cuesift --unicode -i -e \"caf.\" a.mkv");
 
     app.add_flag("--json", options_.json,
                  "Print JSON Lines shaped like ripgrep's --json: begin, match, context, end, error "

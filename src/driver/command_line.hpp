@@ -19,6 +19,8 @@ struct command_line_options {
     bool regexp = false;
     bool ignore_case = false;
     bool invert_match = false;
+    bool word_regexp = false;
+    bool unicode = false;
     bool count = false;
     bool recursive = false;
     std::optional<std::string> include;  // absent when not given: the default filter applies

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <utility>
 #include <variant>
@@ -15,12 +16,12 @@
 #include "driver/path_text.hpp"
 #include "driver/run_loop.hpp"
 #include "output/color_choice.hpp"
-#include "output/context_action.hpp"
 #include "output/count_action.hpp"
 #include "output/files_with_matches_action.hpp"
 #include "output/json_action.hpp"
 #include "output/output.hpp"
 #include "output/print_action.hpp"
+#include "search/context_window.hpp"
 #include "search/invert_matcher.hpp"
 #include "search/plain_matcher.hpp"
 #include "search/regex_matcher.hpp"
@@ -29,28 +30,29 @@ namespace cuesift {
 namespace {
 
 std::shared_ptr<const matcher> make_matcher(const command_line_options& options) {
-    if (options.regexp) return std::make_shared<regex_matcher>(options.pattern, options.ignore_case);
-    return std::make_shared<plain_matcher>(options.pattern, options.ignore_case);
+    const regex_options reading{.ignore_case = options.ignore_case,
+                                .unicode = options.unicode,
+                                .whole_words = options.word_regexp};
+    if (options.regexp) return std::make_shared<regex_matcher>(options.pattern, reading);
+    return std::make_shared<plain_matcher>(options.pattern, reading);
 }
 
 // Context applies to the forms that show subtitles; counts and file lists take none.
-std::unique_ptr<action> with_context(std::unique_ptr<action> shown,
-                                     const command_line_options& options) {
-    if (!options.context) return shown;
-    return std::make_unique<context_action>(std::move(shown), options.before_context,
-                                            options.after_context);
+bool shows_subtitles(const command_line_options& options) {
+    if (options.json) return !options.count;
+    return !options.files_with_matches && !options.count;
 }
 
 std::unique_ptr<action> make_action(const command_line_options& options) {
     if (options.json) {
         if (options.count) return std::make_unique<json_action>(json_action::messages::totals);
-        return with_context(std::make_unique<json_action>(json_action::messages::all), options);
+        return std::make_unique<json_action>(json_action::messages::all);
     }
     const bool colors =
         colors_wanted(options.color, print_action::colors_enabled(), std::getenv("NO_COLOR"));
     if (options.files_with_matches) return std::make_unique<files_with_matches_action>(colors);
     if (options.count) return std::make_unique<count_action>();
-    return with_context(std::make_unique<print_action>(colors), options);
+    return std::make_unique<print_action>(colors);
 }
 
 // A failure that ends the whole run after it started: the walk itself or standard output.
@@ -98,9 +100,14 @@ int run(int argc, char** argv) {
     settings.full_path = options.full_path;
     settings.include = options.include;
     settings.recursive = options.recursive;
-    settings.index = options.no_index ? index_use::never : index_use::when_complete;
-    settings.tracks = track_choice(options.tracks, options.languages);
+    settings.search.source.index = options.no_index ? index_use::never : index_use::when_complete;
+    settings.search.source.tracks = track_choice(options.tracks, options.languages);
     const std::unique_ptr<action> run_action = make_action(options);
+    std::optional<context_window> context;
+    if (options.context && shows_subtitles(options)) {
+        context.emplace(*run_action, options.before_context, options.after_context);
+        settings.search.context = &*context;
+    }
 
     int status = 0;
     try {

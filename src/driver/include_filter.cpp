@@ -30,7 +30,8 @@ include_filter compile_include_filter(std::string_view value, bool ignore_case) 
     while (true) {
         const auto bar = rest.find('|');
         filter.alternatives.emplace_back(translate_include_alternative(rest.substr(0, bar)),
-                                         ignore_case, regex::anchoring::whole_text);
+                                         regex_options{.ignore_case = ignore_case},
+                                         regex::anchoring::whole_text);
         filter.wildcards.emplace_back(rest.substr(0, bar));
         if (bar == std::string_view::npos) break;
         rest.remove_prefix(bar + 1);

@@ -112,7 +112,7 @@ void search_one(const fs::path& path, const matcher& run_matcher, action& run_ac
     run_action.begin_file(file);
     file_outcome outcome;
     try {
-        search_file(path, run_matcher, run_action, outcome, settings.index, settings.tracks);
+        search_file(path, run_matcher, run_action, outcome, settings.search);
     } catch (const output_error&) {
         throw;  // not this file's fault: the run ends
     } catch (const std::exception& error) {

@@ -7,9 +7,8 @@
 #include <vector>
 
 #include "search/action.hpp"
-#include "search/index_use.hpp"
 #include "search/matcher.hpp"
-#include "search/track_choice.hpp"
+#include "search/search_options.hpp"
 
 namespace cuesift {
 
@@ -19,8 +18,7 @@ struct run_settings {
     bool full_path = false;  // names shown are whole paths, not final components
     std::optional<std::string> include;  // absent: the default include filter
     bool recursive = false;
-    index_use index = index_use::when_complete;
-    track_choice tracks;
+    search_options search;
 };
 
 // The name a print action shows for a path: its final component (empty after a trailing

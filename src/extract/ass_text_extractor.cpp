@@ -8,7 +8,7 @@
 
 namespace cuesift {
 
-void ass_text_extractor::codec_text(matroska::byte_span payload, std::string& text) const {
+void ass_text_extractor::codec_text(cuesift::byte_span payload, std::string& text) const {
     const std::string_view bytes = payload.chars();
     std::optional<regex_span> event_text = ass_event_pattern().find(bytes, 0, 1);
     if (!event_text) {

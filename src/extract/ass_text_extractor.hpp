@@ -10,7 +10,7 @@ namespace cuesift {
 // with each \N as a space. A payload that is not an event line is passed on unchanged.
 class ass_text_extractor final : public subtitle_text_extractor {
 private:
-    void codec_text(matroska::byte_span payload, std::string& text) const override;
+    void codec_text(cuesift::byte_span payload, std::string& text) const override;
 };
 
 }  // namespace cuesift

@@ -114,9 +114,9 @@ public:
         bool inner_block = false;
     };
 
-    // Nothing when the target leads to no SimpleBlock, BlockGroup or Block of known size. One of
-    // unknown size ends where the walk finds the next element that cannot be its child, which only
-    // a read of the whole Cluster would tell.
+    // Nothing when the target leads to no SimpleBlock, BlockGroup or Block of known size, or to
+    // one too large to copy. One of unknown size ends where the walk finds the next element that
+    // cannot be its child, which only a read of the whole Cluster would tell.
     std::optional<located> locate(const cue_target& target) {
         const std::optional<byte_span> cluster = cluster_data(target.cluster_position);
         if (!cluster || target.relative_position >= cluster->size()) return std::nullopt;
@@ -125,6 +125,7 @@ public:
         const auto header = read_element_header(bytes);
         if (!header || header->unknown_size) return std::nullopt;
         const byte_span element = element_extent(at_element, *header);
+        if (element.size() > largest_indexed_block) return std::nullopt;
         bytes = element.size() > bytes.size() ? reader_.read(element) : bytes.first(element.size());
         const matroska::element read{header->id, bytes.drop(header->header_length)};
         std::optional<matroska::element> block;
@@ -173,16 +174,14 @@ private:
 // file order, so each Cluster is read once however many of its Blocks are cued.
 class block_group_finder {
 public:
-    explicit block_group_finder(byte_span segment_data) noexcept : segment_data_(segment_data) {}
-
     // The relative position of the child of the target's Cluster that holds the target; nothing
     // when the walk reads no child there (the Cluster ends first), or when an earlier target was
-    // found in the same child: the walk reads only the first Block of a BlockGroup.
-    std::optional<std::uint64_t> child_holding(const cue_target& target) {
+    // found in the same child: the walk reads only the first Block of a BlockGroup. The Cluster's
+    // data is where the locator found it: its header is not read again, as the file may have
+    // changed since (what the children say then is checked against the locator's copy).
+    std::optional<std::uint64_t> child_holding(const cue_target& target, byte_span cluster_data) {
         if (target.cluster_position != cluster_position_) {
-            // The Cluster is of known size and readable: the locator found the target in it.
-            byte_span at_cluster = segment_data_.drop(target.cluster_position);
-            cluster_data_ = read_element(at_cluster)->data;
+            cluster_data_ = cluster_data;
             children_ = cluster_children(cluster_location{cluster_data_, false});
             cluster_position_ = target.cluster_position;
             next_child_ = 0;
@@ -197,7 +196,6 @@ public:
     }
 
 private:
-    byte_span segment_data_;
     std::uint64_t cluster_position_ = UINT64_MAX;
     byte_span cluster_data_;
     cluster_children children_;
@@ -225,7 +223,7 @@ std::optional<std::vector<indexed_block>> verify_targets(byte_span segment_data,
     const std::uint8_t* previous_end = nullptr;  // of the element the previous target led to
     target_read_ahead read_ahead(segment_data, targets, advice);
     block_locator locator(segment_data, reader);
-    block_group_finder groups(segment_data);
+    block_group_finder groups;
     for (std::size_t i = 0; i < targets.size(); ++i) {
         read_ahead.before(i);
         cue_target target = targets[i];
@@ -234,7 +232,7 @@ std::optional<std::vector<indexed_block>> verify_targets(byte_span segment_data,
         if (located->inner_block) {
             // The walk reads a Block through its BlockGroup, where its BlockDuration is: the target
             // becomes the group, which must hold the cued Block first.
-            const auto group = groups.child_holding(target);
+            const auto group = groups.child_holding(target, located->where.cluster.data);
             if (!group) return std::nullopt;
             const std::uint8_t* const cued = located->where.block.data.data();
             target.relative_position = *group;

@@ -5,11 +5,13 @@
 #include <optional>
 #include <vector>
 
-#include "matroska/byte_span.hpp"
+#include "file/byte_span.hpp"
 #include "matroska/document_records.hpp"
 #include "matroska/zlib_inflater.hpp"
 
 namespace matroska {
+
+using cuesift::byte_span;
 
 // One step of undoing a track's content encodings.
 struct decoding_step {

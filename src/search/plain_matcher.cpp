@@ -4,7 +4,7 @@
 
 namespace cuesift {
 
-plain_matcher::plain_matcher(std::string_view pattern, bool ignore_case)
-    : regex_matcher(escape_literal(pattern), ignore_case) {}
+plain_matcher::plain_matcher(std::string_view pattern, regex_options options)
+    : regex_matcher(escape_literal(pattern), options) {}
 
 }  // namespace cuesift

@@ -2,8 +2,8 @@
 
 namespace cuesift {
 
-regex_matcher::regex_matcher(std::string_view pattern, bool ignore_case)
-    : regex(pattern, ignore_case) {}
+regex_matcher::regex_matcher(std::string_view pattern, regex_options options)
+    : regex(pattern, options) {}
 
 match_result regex_matcher::match(std::string_view text) const {
     const std::optional<regex_span> found = regex.find(text);

@@ -14,7 +14,10 @@ std::string escape_literal(std::string_view pattern) {
     std::string expression;
     expression.reserve(pattern.size() * 2);
     for (char c : pattern) {
-        if (!is_ascii_alphanumeric(c)) expression.push_back('\\');
+        // Bytes from 0x80 on are never special; a backslash before one would cut a UTF-8
+        // character in two, which a pattern read as characters rejects.
+        const bool ascii = static_cast<unsigned char>(c) < 0x80;
+        if (ascii && !is_ascii_alphanumeric(c)) expression.push_back('\\');
         expression.push_back(c);
     }
     return expression;

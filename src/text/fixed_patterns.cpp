@@ -7,29 +7,29 @@ namespace cuesift {
 // never extract (such as --help).
 
 const regex& ass_event_pattern() {
-    static const regex pattern("^[^,]*,[^,]*,[^,]*,[^,]*,[^,]*,[^,]*,[^,]*,[^,]*,(.*)$", false,
+    static const regex pattern("^[^,]*,[^,]*,[^,]*,[^,]*,[^,]*,[^,]*,[^,]*,[^,]*,(.*)$", {},
                                regex::anchoring::whole_text);
     return pattern;
 }
 
 const regex& ass_hard_break_pattern() {
-    static const regex pattern(" ?\\\\N", false);
+    static const regex pattern(" ?\\\\N");
     return pattern;
 }
 
 const regex& markup_tag_pattern() {
-    static const regex pattern("<.*?>", false);
+    static const regex pattern("<.*?>");
     return pattern;
 }
 
 const regex& line_break_pattern() {
     // The CR and LF bytes themselves, which the engine reads like the escapes \r and \n.
-    static const regex pattern(" ?\r?\n", false);
+    static const regex pattern(" ?\r?\n");
     return pattern;
 }
 
 const regex& nbsp_entity_pattern() {
-    static const regex pattern("&nbsp;", false);
+    static const regex pattern("&nbsp;");
     return pattern;
 }
 

@@ -40,6 +40,41 @@ bool is_limit(int match_error) {
 constexpr std::size_t jit_stack_start = 32 * 1024;
 constexpr std::size_t jit_stack_max = 8 * 1024 * 1024;
 
+std::uint32_t compile_options(const regex_options& options, regex::anchoring mode) {
+    std::uint32_t flags = PCRE2_ALT_BSUX | PCRE2_MATCH_UNSET_BACKREF | PCRE2_ALLOW_EMPTY_CLASS |
+                          PCRE2_MULTILINE | PCRE2_ALT_CIRCUMFLEX;
+    // \C would take one byte of a character and split it.
+    if (options.unicode) {
+        flags |= PCRE2_UTF | PCRE2_UCP | PCRE2_MATCH_INVALID_UTF | PCRE2_NEVER_BACKSLASH_C;
+    } else {
+        flags |= PCRE2_NEVER_UTF | PCRE2_NEVER_UCP;
+    }
+    if (options.ignore_case) flags |= PCRE2_CASELESS;
+    if (mode == regex::anchoring::whole_text) flags |= PCRE2_ANCHORED | PCRE2_ENDANCHORED;
+    return flags;
+}
+
+// The compiled form of PCRE2 source; throws std::runtime_error with the engine's description.
+pcre2_code* compile(const std::string& source, std::uint32_t flags) {
+    pcre2_compile_context* compile_context = pcre2_compile_context_create(nullptr);
+    if (compile_context == nullptr) throw std::bad_alloc();
+    pcre2_set_newline(compile_context, PCRE2_NEWLINE_LF);
+    int error_code = 0;
+    PCRE2_SIZE error_offset = 0;
+    pcre2_code* code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(source.data()), source.size(),
+                                     flags, &error_code, &error_offset, compile_context);
+    pcre2_compile_context_free(compile_context);
+    if (code == nullptr) throw std::runtime_error(error_text(error_code));
+    return code;
+}
+
+// Matches of `source` with no word character just before or just after them, as grep's -w
+// wants: the pattern's alternatives stay inside the group, a \Q run it leaves open is closed
+// (an \E outside one is ignored), and the engine backtracks into the pattern until both hold.
+std::string whole_word_source(const std::string& source) {
+    return "(?<!\\w)(?:" + source + "\\E)(?!\\w)";
+}
+
 }  // namespace
 
 std::string translate_dialect(std::string_view pattern) {
@@ -92,23 +127,16 @@ std::string translate_dialect(std::string_view pattern) {
     return out;
 }
 
-regex::regex(std::string_view pattern, bool ignore_case, anchoring mode) {
-    const std::string source = translate_dialect(pattern);
-    std::uint32_t options = PCRE2_ALT_BSUX | PCRE2_MATCH_UNSET_BACKREF | PCRE2_ALLOW_EMPTY_CLASS |
-                            PCRE2_MULTILINE | PCRE2_ALT_CIRCUMFLEX | PCRE2_NEVER_UTF |
-                            PCRE2_NEVER_UCP;
-    if (ignore_case) options |= PCRE2_CASELESS;
-    if (mode == anchoring::whole_text) options |= PCRE2_ANCHORED | PCRE2_ENDANCHORED;
-
-    pcre2_compile_context* compile_context = pcre2_compile_context_create(nullptr);
-    if (compile_context == nullptr) throw std::bad_alloc();
-    pcre2_set_newline(compile_context, PCRE2_NEWLINE_LF);
-    int error_code = 0;
-    PCRE2_SIZE error_offset = 0;
-    code_ = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(source.data()), source.size(), options,
-                          &error_code, &error_offset, compile_context);
-    pcre2_compile_context_free(compile_context);
-    if (code_ == nullptr) throw std::runtime_error(error_text(error_code));
+regex::regex(std::string_view pattern, regex_options options, anchoring mode) {
+    const std::uint32_t flags = compile_options(options, mode);
+    std::string source = translate_dialect(pattern);
+    if (options.whole_words) {
+        // The pattern alone first: its own faults are reported as written, and a trailing
+        // backslash cannot reach into what is put around it.
+        pcre2_code_free(compile(source, flags));
+        source = whole_word_source(source);
+    }
+    code_ = compile(source, flags);
 
     match_data_ = pcre2_match_data_create_from_pattern(code_, nullptr);
     match_context_ = pcre2_match_context_create(nullptr);

@@ -26,16 +26,29 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// One compiled regular expression in the program's dialect: ECMAScript grammar over bytes, where
-// `.` matches neither CR nor LF, `^` and `$` also match at every LF inside the text (and only
-// there), and ignore-case folds ASCII letters only. Every pattern of the program, the user's and
-// the fixed ones, goes through this class. Not thread-safe: a match reuses the object's buffers.
+// How a pattern reads a text.
+struct regex_options {
+    bool ignore_case = false;
+    // UTF-8 characters instead of bytes: `.` and classes take one character, \w, \d, \s, \b and
+    // case folding are Unicode's (simple folding: no character becomes two), a match never
+    // splits a character, and no part of a text that is not valid UTF-8 is ever matched.
+    bool unicode = false;
+    // Only matches that are neither preceded nor followed by a word character (grep's -w).
+    bool whole_words = false;
+};
+
+// One compiled regular expression in the program's dialect: ECMAScript grammar over bytes (or
+// characters, with regex_options::unicode), where `.` matches neither CR nor LF, `^` and `$` also
+// match at every LF inside the text (and only there), and ignore-case folds ASCII letters only
+// unless Unicode is asked for. Every pattern of the program, the user's and the fixed ones, goes
+// through this class. Not thread-safe: a match reuses the object's buffers.
 class regex {
 public:
     enum class anchoring { search, whole_text };
 
     // Throws std::runtime_error with the engine's description when the pattern is invalid.
-    regex(std::string_view pattern, bool ignore_case, anchoring mode = anchoring::search);
+    explicit regex(std::string_view pattern, regex_options options = {},
+                   anchoring mode = anchoring::search);
     ~regex();
     regex(regex&& other) noexcept;
     regex& operator=(regex&& other) noexcept;

@@ -46,7 +46,7 @@ struct run_output {
 
 run_output run_loop(std::vector<fs::path> operands, run_settings settings,
                     const std::string& pattern = "hello", bool count = false) {
-    const plain_matcher matcher(pattern, true);
+    const plain_matcher matcher(pattern, {.ignore_case = true});
     print_action printer(false);
     count_action counter;
     action& run_action = count ? static_cast<action&>(counter) : printer;

@@ -48,6 +48,8 @@ TEST(command_line_help, lists_every_argument_with_its_text_in_declared_order) {
         "and | to separate multiple options.",
         "--no-index",
         "Read every block of each file, not only the subtitle blocks its index (Cues) points to.",
+        "-w,--word-regexp", "Example: cuesift -w cat a.mkv",
+        "--unicode", "Example: cuesift --unicode -i -e \"caf.\" a.mkv",
         // The output options, each with an example.
         "--json", "Example: cuesift --json hello a.mkv",
         "--track NUMBER", "Example: --track 3 --track 4",

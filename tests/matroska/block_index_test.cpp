@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "file/mapped_file.hpp"
 #include "matroska/index_walk.hpp"
-#include "matroska/mapped_file.hpp"
 #include "matroska/segment_walk.hpp"
 #include "support/copying_reader.hpp"
 #include "support/ebml_writer.hpp"
@@ -18,6 +19,10 @@
 
 namespace matroska {
 namespace {
+
+using cuesift::in_place_reader;
+using cuesift::mapped_file;
+using cuesift::no_access_advice;
 
 using namespace indexed_file_builder;
 using ebml_writer::bytes;
@@ -179,6 +184,117 @@ TEST(block_index, overlapping_blocks_are_no_index) {
     document opened_without(span_of(without));
     EXPECT_FALSE(
         read_block_index(opened_without, tracks_of(opened_without, {4}), no_access_advice(), reader));
+}
+
+// Copies each piece from an earlier version of the file, as a read call does when the file changed
+// after it was mapped: the copies disagree with the mapping.
+class earlier_version_reader final : public piece_reader {
+public:
+    earlier_version_reader(byte_span mapped, byte_span earlier) noexcept
+        : mapped_(mapped), earlier_(earlier) {}
+    byte_span read(byte_span piece) override {
+        return earlier_.drop(static_cast<std::uint64_t>(piece.data() - mapped_.data()))
+            .first(piece.size());
+    }
+
+private:
+    byte_span mapped_;
+    byte_span earlier_;
+};
+
+std::vector<std::string> payloads_of(frame_source& source) {
+    std::vector<std::string> payloads;
+    for (frame f; source.next(f);) {
+        if (f.track_number != 1) payloads.emplace_back(f.payload.chars());
+    }
+    return payloads;
+}
+
+// A file rewritten between the copy of a Cluster's head and the search for the BlockGroup around a
+// cued Block: the index reads the Cluster as first copied, or gives the file up; never more.
+TEST(block_index, file_changed_between_reads_is_read_as_copied_or_not_indexed) {
+    indexed_file file = subtitle_file();
+    for (built_cue& cue : file.cues) cue.at_inner_block = true;
+    for (built_cluster& cluster : file.clusters) {
+        for (built_block& block : cluster.blocks) block.in_block_group = true;
+    }
+    const bytes earlier = build(file);
+    const bytes cluster_id_bytes = ebml_writer::id_bytes(cluster_id);
+    struct change_case {
+        const char* name;
+        std::function<void(bytes&, std::size_t cluster_at)> change;  // of every Cluster
+        bool indexed;
+    };
+    const change_case cases[] = {
+        // A first byte of zero starts no EBML id.
+        {"cluster_id_now_unreadable", [](bytes& data, std::size_t at) { data[at] = 0; }, true},
+        {"cluster_data_now_zeros",
+         [](bytes& data, std::size_t at) {
+             byte_span at_cluster = span_of(data).drop(at);
+             const byte_span cluster_data = read_element(at_cluster)->data;
+             const auto start = data.begin() + (cluster_data.data() - data.data());
+             std::fill(start, start + static_cast<std::ptrdiff_t>(cluster_data.size()),
+                       std::uint8_t{0});
+         },
+         false},
+    };
+    for (const change_case& row : cases) {
+        SCOPED_TRACE(row.name);
+        bytes changed = earlier;
+        for (auto at = changed.begin();
+             (at = std::search(at, changed.end(), cluster_id_bytes.begin(), cluster_id_bytes.end())) !=
+             changed.end();
+             ++at) {
+            row.change(changed, static_cast<std::size_t>(at - changed.begin()));
+        }
+        ASSERT_NE(changed, earlier);
+        document opened(span_of(changed));
+        earlier_version_reader reader(span_of(changed), span_of(earlier));
+        const auto blocks =
+            read_block_index(opened, tracks_of(opened, {2, 3, 4}), no_access_advice(), reader);
+        ASSERT_EQ(blocks.has_value(), row.indexed);
+        if (!blocks) continue;
+        index_walk indexed(*blocks, reader);
+        document opened_earlier(span_of(earlier));
+        segment_walk walked(opened_earlier.segment_data());
+        EXPECT_EQ(payloads_of(indexed), payloads_of(walked));
+    }
+}
+
+// Reads in place, noting the largest piece asked for.
+class measuring_reader final : public piece_reader {
+public:
+    byte_span read(byte_span piece) override {
+        largest = std::max(largest, piece.size());
+        return piece;
+    }
+    std::uint64_t largest = 0;
+};
+
+// Whatever size a cued block claims, the reader is asked for no more than the bound: a larger
+// block leaves the file to the walk.
+TEST(block_index, blocks_past_the_copy_bound_are_no_index) {
+    struct size_case {
+        const char* name;
+        std::uint64_t frame_size;  // the block adds its 1-byte id, 4-byte size and 4-byte header
+        bool indexed;
+    };
+    const size_case cases[] = {
+        {"block_within_the_bound", largest_indexed_block - 16, true},
+        {"block_past_the_bound", largest_indexed_block, false},
+    };
+    for (const size_case& row : cases) {
+        SCOPED_TRACE(row.name);
+        indexed_file file = subtitle_file();
+        file.clusters[0].blocks[4].frames = {std::string(row.frame_size, 'x')};
+        const bytes data = build(file);
+        document opened(span_of(data));
+        measuring_reader reader;
+        EXPECT_EQ(read_block_index(opened, tracks_of(opened, {2, 3, 4}), no_access_advice(), reader)
+                      .has_value(),
+                  row.indexed);
+        EXPECT_LE(reader.largest, largest_indexed_block);
+    }
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ search_outcome search(const bytes& file, const cuesift::matcher& with) {
     return search_bytes(span_of(exact), with);
 }
 
-search_outcome search(const bytes& file) { return search(file, cuesift::plain_matcher("", false)); }
+search_outcome search(const bytes& file) { return search(file, cuesift::plain_matcher("", {})); }
 
 std::vector<std::string> texts(const search_outcome& outcome) {
     std::vector<std::string> found;
@@ -309,7 +309,7 @@ TEST(hostile_file, hundred_megabyte_subtitle_payload) {
     const bytes file = file_of(cat(segment_info(), srt_tracks(),
                                    element_of(cluster_id, uint_element(timestamp_id, 0),
                                               element_of(simple_block_id, block))));
-    const search_outcome outcome = search(file, cuesift::plain_matcher("needle", false));
+    const search_outcome outcome = search(file, cuesift::plain_matcher("needle", {}));
     ASSERT_EQ(outcome.matches.size(), 1u) << outcome.error.value_or("");
     const std::string& found = outcome.matches[0].text;
     const std::size_t lines = (payload.size() - 6) / line.size();
@@ -324,14 +324,14 @@ TEST(hostile_file, pathological_expressions_end) {
     const bytes file = file_of(cat(segment_info(), srt_tracks(),
                                    cluster(0, cat(subtitle(std::string(100000, 'a')),
                                                   subtitle(std::string(1000, 'a') + "c")))));
-    const search_outcome no_b = search(file, cuesift::regex_matcher("(a*)*b", false));
+    const search_outcome no_b = search(file, cuesift::regex_matcher("(a*)*b", {}));
     EXPECT_TRUE(no_b.matches.empty());
     if (no_b.error) {
         EXPECT_NE(no_b.error->find("limit"), std::string::npos) << *no_b.error;
     }
     // No single byte is required here, so the engine has to try, and gives up at its limit
     // before the second subtitle, which would match.
-    const search_outcome b_or_c = search(file, cuesift::regex_matcher("(a*)*(b|c$)", false));
+    const search_outcome b_or_c = search(file, cuesift::regex_matcher("(a*)*(b|c$)", {}));
     EXPECT_TRUE(b_or_c.matches.empty());
     EXPECT_NE(b_or_c.error.value_or("").find("limit"), std::string::npos) << b_or_c.error.value_or("");
 }

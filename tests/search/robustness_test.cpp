@@ -169,7 +169,7 @@ TEST_P(truncation_and_corruption, every_search_ends_normally) {
     ASSERT_FALSE(paths.empty());
 
     // The empty literal matches every text, so every subtitle frame also asks for its timestamp.
-    const cuesift::plain_matcher every_text("", false);
+    const cuesift::plain_matcher every_text("", {});
     sweep_counts counts;
     for (const fs::path& path : paths) {
         // A broken promise is not a std::exception: it leaves search_bytes and fails the test.
@@ -328,7 +328,7 @@ class generated_file_sweep : public ::testing::TestWithParam<bool> {};
 
 TEST_P(generated_file_sweep, every_prefix_gives_every_frame_that_ends_before_the_cut) {
     const laid_out_file file = many_small_clusters(GetParam());
-    const cuesift::plain_matcher every_text("", false);
+    const cuesift::plain_matcher every_text("", {});
     // An exact-size copy, so that a read past the cut is caught under AddressSanitizer.
     const auto bytes = std::make_unique<std::uint8_t[]>(file.data.size());
     std::copy(file.data.begin(), file.data.end(), bytes.get());
@@ -356,7 +356,7 @@ TEST_P(generated_file_sweep, every_prefix_gives_every_frame_that_ends_before_the
 TEST_P(generated_file_sweep, a_changed_byte_loses_no_frame_of_another_cluster) {
     const bool unknown_sizes = GetParam();
     const laid_out_file file = many_small_clusters(unknown_sizes);
-    const cuesift::plain_matcher every_text("", false);
+    const cuesift::plain_matcher every_text("", {});
     std::vector<std::uint8_t> bytes(file.data.begin(), file.data.end());
     int failures = 0;
     // Every byte of every Cluster, set to a few values each: no marker bit (an unreadable size),

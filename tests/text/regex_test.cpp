@@ -20,7 +20,7 @@ class regex_find : public ::testing::TestWithParam<find_case> {};
 
 TEST_P(regex_find, gives_first_match_in_bytes) {
     const find_case& c = GetParam();
-    regex expression(c.pattern, c.ignore_case);
+    regex expression(c.pattern, {.ignore_case = c.ignore_case});
     std::optional<regex_span> found = expression.find(c.text);
     ASSERT_EQ(found.has_value(), c.expected.has_value());
     if (found) {
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(regex, whole_text_anchoring_gives_group) {
-    regex event("^[^,]*,(.*)$", false, regex::anchoring::whole_text);
+    regex event("^[^,]*,(.*)$", {}, regex::anchoring::whole_text);
     std::optional<regex_span> group = event.find("a,b,c", 0, 1);
     ASSERT_TRUE(group);
     EXPECT_EQ(group->position, 2u);
@@ -68,7 +68,7 @@ TEST(regex, whole_text_anchoring_gives_group) {
 }
 
 TEST(regex, replace_all_resumes_after_each_match_and_inserts_literally) {
-    regex tag("<.*?>", false);
+    regex tag("<.*?>");
     EXPECT_EQ(tag.replace_all("<i>a</i>b<c", "$1"), "$1a$1b<c");
     EXPECT_EQ(tag.replace_all("", "x"), "");
     EXPECT_EQ(tag.replace_all("none", "x"), "none");
@@ -88,7 +88,7 @@ class shrinking_replace : public ::testing::TestWithParam<shrinking_replace_case
 
 TEST_P(shrinking_replace, gives_the_same_text_copied_appended_and_in_place) {
     const shrinking_replace_case& c = GetParam();
-    const regex pattern(c.pattern, false);
+    const regex pattern(c.pattern);
     EXPECT_EQ(pattern.replace_all(c.text, c.replacement), c.expected);
     std::string appended = "kept|";
     pattern.replace_all(c.text, c.replacement, appended);
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(regex, invalid_pattern_throws_engine_description) {
     try {
-        regex bad("(", false);
+        regex bad("(");
         FAIL() << "no exception";
     } catch (const std::runtime_error& error) {
         EXPECT_NE(std::string(error.what()), "");
@@ -125,7 +125,7 @@ TEST(regex, invalid_pattern_throws_engine_description) {
 
 // Only the engine's limits are a file's error; the type says so to the fuzz targets.
 TEST(regex, giving_up_at_the_engine_limit_throws_the_limit_error) {
-    const regex runaway("(a*)*(b|c$)", false);
+    const regex runaway("(a*)*(b|c$)");
     try {
         (void)runaway.find(std::string(100000, 'a'));
         FAIL() << "the engine did not give up";
@@ -138,9 +138,9 @@ TEST(regex, giving_up_at_the_engine_limit_throws_the_limit_error) {
 TEST(regex, handles_megabyte_subjects) {
     std::string text(1 << 20, 'a');
     text += '>';
-    regex tag("<.*?>", false);
+    regex tag("<.*?>");
     EXPECT_EQ(tag.replace_all("<" + text, ""), "");
-    regex override_block("\\{.*?(p1.*p0|)\\}", false);
+    regex override_block("\\{.*?(p1.*p0|)\\}");
     EXPECT_EQ(override_block.replace_all("{p1" + text + "p0}x", ""), "x");
 }
 

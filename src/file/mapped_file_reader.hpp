@@ -4,16 +4,17 @@
 #include <cstdint>
 #include <vector>
 
-#include "matroska/mapped_file.hpp"
-#include "matroska/piece_reader.hpp"
+#include "file/mapped_file.hpp"
+#include "file/piece_reader.hpp"
 
-namespace matroska {
+namespace cuesift {
 
 // Copies pieces of one mapped file into one buffer reused from read to read, without touching
 // the mapping's pages; pieces given to it lie inside its mapping. Each read runs on to the end of
 // the 4 KiB page the piece ends in, which the system reads whole anyway: a later piece that lies
 // in what was read (a subtitle block of one track is often stored just after the same cue's block
-// of another) costs no system call.
+// of another) costs no system call. The buffer grows to the largest piece read: callers bound the
+// pieces they ask for.
 class mapped_file_reader final : public piece_reader {
 public:
     explicit mapped_file_reader(const mapped_file& file) noexcept : file_(file) {}
@@ -27,4 +28,4 @@ private:
     std::size_t buffered_size_ = 0;
 };
 
-}  // namespace matroska
+}  // namespace cuesift
