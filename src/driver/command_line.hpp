@@ -24,6 +24,8 @@ struct command_line_options {
     bool count = false;
     bool recursive = false;
     std::optional<std::string> include;  // absent when not given: the default filter applies
+    bool all_formats = false;
+    std::string subtitle_encoding;  // --sub-encoding; empty when not given
     bool no_index = false;
     bool json = false;
     bool files_with_matches = false;

@@ -99,9 +99,11 @@ int run(int argc, char** argv) {
     settings.show_file_names = operands.size() > 1 || options.recursive;
     settings.full_path = options.full_path;
     settings.include = options.include;
+    settings.all_formats = options.all_formats;
     settings.recursive = options.recursive;
     settings.search.source.index = options.no_index ? index_use::never : index_use::when_complete;
     settings.search.source.tracks = track_choice(options.tracks, options.languages);
+    settings.search.source.subtitle_encoding = options.subtitle_encoding;
     const std::unique_ptr<action> run_action = make_action(options);
     std::optional<context_window> context;
     if (options.context && shows_subtitles(options)) {

@@ -145,7 +145,7 @@ walk_summary search_operands(std::vector<std::filesystem::path> operands,
     // Recursion always shows names; the filter is built for it in any case, since a walk needs it.
     if (settings.show_file_names || settings.recursive) {
         filter = settings.include ? make_include_filter(*settings.include)
-                                  : make_default_include_filter();
+                                  : make_default_include_filter(settings.all_formats);
     }
 
     std::vector<fs::path> level = std::move(operands);

@@ -17,6 +17,7 @@ struct run_settings {
     bool show_file_names = false;
     bool full_path = false;  // names shown are whole paths, not final components
     std::optional<std::string> include;  // absent: the default include filter
+    bool all_formats = false;            // the default takes subtitle files too
     bool recursive = false;
     search_options search;
 };

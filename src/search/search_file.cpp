@@ -1,5 +1,6 @@
 #include "search/search_file.hpp"
 
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -9,28 +10,22 @@
 #include "search/subtitle_sources.hpp"
 
 namespace cuesift {
+namespace {
 
-void search_file(const std::filesystem::path& path, const matcher& run_matcher,
-                 action& file_action, file_outcome& outcome, const search_options& options) {
-    // Outlives the search: everything the search reads points into it.
-    const mapped_file file(path);
-    mapped_file_reader reader(file);
-    search_bytes(file.bytes(), run_matcher, file_action, outcome, options,
-                 mapped_file_advice(file), reader);
-    file.check_unchanged();
+// The file's final name as UTF-8, for what a name may say of its subtitles; empty when the
+// system's name has no such form.
+std::string name_text(const std::filesystem::path& path) {
+    try {
+        const auto name = path.filename().u8string();
+        return std::string(name.begin(), name.end());
+    } catch (const std::exception&) {
+        return {};
+    }
 }
 
-void search_bytes(byte_span file, const matcher& run_matcher, action& file_action,
+void search_input(const source_input& input, const matcher& run_matcher, action& file_action,
                   file_outcome& outcome, const search_options& options) {
-    in_place_reader reader;
-    search_bytes(file, run_matcher, file_action, outcome, options, no_access_advice(), reader);
-}
-
-void search_bytes(byte_span file, const matcher& run_matcher, action& file_action,
-                  file_outcome& outcome, const search_options& options,
-                  const access_advice& advice, piece_reader& reader) {
-    const std::unique_ptr<subtitle_source> source =
-        open_subtitle_source({file, advice, reader}, options.source);
+    const std::unique_ptr<subtitle_source> source = open_subtitle_source(input, options.source);
     // The damage passed over is told also when a later failure ends the search.
     struct damage_note {
         const subtitle_source& source;
@@ -63,6 +58,30 @@ void search_bytes(byte_span file, const matcher& run_matcher, action& file_actio
         }
         if (file_action.file_done()) return;
     }
+}
+
+}  // namespace
+
+void search_file(const std::filesystem::path& path, const matcher& run_matcher,
+                 action& file_action, file_outcome& outcome, const search_options& options) {
+    // Outlives the search: everything the search reads points into it.
+    const mapped_file file(path);
+    mapped_file_reader reader(file);
+    search_input({file.bytes(), mapped_file_advice(file), reader, name_text(path)}, run_matcher,
+                 file_action, outcome, options);
+    file.check_unchanged();
+}
+
+void search_bytes(byte_span file, const matcher& run_matcher, action& file_action,
+                  file_outcome& outcome, const search_options& options) {
+    in_place_reader reader;
+    search_bytes(file, run_matcher, file_action, outcome, options, no_access_advice(), reader);
+}
+
+void search_bytes(byte_span file, const matcher& run_matcher, action& file_action,
+                  file_outcome& outcome, const search_options& options,
+                  const access_advice& advice, piece_reader& reader) {
+    search_input({file, advice, reader, {}}, run_matcher, file_action, outcome, options);
 }
 
 }  // namespace cuesift
