@@ -167,6 +167,7 @@ private:
 
 parsed_subtitles parse_ass(std::string_view text) {
     parsed_subtitles out;
+    out.cues.reserve_for(text.size());
     ass_reader(out).read(text);
     out.cues.sort_by_start();
     return out;

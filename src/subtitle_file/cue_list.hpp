@@ -21,6 +21,10 @@ struct cue {
 // allocations that grow, not one per cue.
 class cue_list {
 public:
+    // Room for the cues of a text of `text_size` bytes, so that neither store is copied as it
+    // grows: payloads are about the text's size, and a cue takes some tens of its bytes.
+    void reserve_for(std::size_t text_size);
+
     // Where the payload of the next cue begins: a parser appends its bytes to `payloads()`, then
     // calls `add` with this mark, or `discard` to take them back.
     std::size_t mark() const noexcept { return payloads_.size(); }

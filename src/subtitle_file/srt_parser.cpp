@@ -132,6 +132,7 @@ std::optional<cue_times> read_srt_timing(std::string_view line) noexcept {
 
 parsed_subtitles parse_srt(std::string_view text) {
     parsed_subtitles out;
+    out.cues.reserve_for(text.size());
     out.format = subtitle_format::srt;
     srt_reader(out).read(text);
     out.cues.sort_by_start();

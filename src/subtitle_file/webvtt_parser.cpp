@@ -134,6 +134,7 @@ std::optional<cue_times> read_webvtt_timing(std::string_view line) noexcept {
 
 parsed_subtitles parse_webvtt(std::string_view text) {
     parsed_subtitles out;
+    out.cues.reserve_for(text.size());
     out.format = subtitle_format::webvtt;
     webvtt_reader(out).read(text);
     out.cues.sort_by_start();
