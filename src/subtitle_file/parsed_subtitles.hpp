@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "subtitle_file/cue_list.hpp"
@@ -28,6 +29,13 @@ struct cue_times {
     std::chrono::nanoseconds start;
     std::chrono::nanoseconds end;
 };
+
+// Reads one time from the front of a text and moves past it; empty when there is none.
+using time_reader = std::optional<std::chrono::nanoseconds> (*)(std::string_view& text) noexcept;
+
+// A timing line, "start --> end" with blanks around the arrow and anything after the end (cue
+// settings, coordinates) ignored, each time read by `read_time`.
+std::optional<cue_times> read_timing_line(std::string_view line, time_reader read_time) noexcept;
 
 // Ends the cue whose payload was appended to `out` from `mark`: left out when it has no text, or
 // no duration unless `zero_length_shows`; one that ends before it starts is damaged, passed over.

@@ -120,16 +120,7 @@ private:
 }  // namespace
 
 std::optional<cue_times> read_webvtt_timing(std::string_view line) noexcept {
-    skip_blanks(line);
-    const auto start = read_webvtt_time(line);
-    if (!start) return std::nullopt;
-    skip_blanks(line);
-    if (!line.starts_with(arrow)) return std::nullopt;
-    line.remove_prefix(arrow.size());
-    skip_blanks(line);
-    const auto end = read_webvtt_time(line);
-    if (!end) return std::nullopt;
-    return cue_times{*start, *end};
+    return read_timing_line(line, read_webvtt_time);
 }
 
 parsed_subtitles parse_webvtt(std::string_view text) {
