@@ -15,6 +15,10 @@ for word in "$@"; do
 done
 
 bash "$root/scripts/setup.sh"
+# A compiler cache, unless one was chosen: a build in another folder or checkout reuses its work.
+if [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] && command -v ccache >/dev/null; then
+  options=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache "${options[@]}")
+fi
 # Tests stay on explicitly: a cache left with them off would otherwise make test.sh run nothing.
 cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCUESIFT_BUILD_TESTS=ON "${options[@]}" >/dev/null
 build=(cmake --build "$dir" -j "$(nproc)")

@@ -58,10 +58,12 @@ void allow(const std::uint8_t*, std::size_t) {}
 #endif
 
 // Files this large get their first and last window of prefixes in full and a stride between.
-constexpr std::size_t every_prefix_limit = 256 * 1024;
-constexpr std::size_t window = 64 * 1024;
-constexpr std::size_t middle_stride = 997;
-// Single-byte corruptions per file; fewer under AddressSanitizer, where each search is slower.
+// Under AddressSanitizer, where each search is slower, the sweeps are samples of the optimised
+// build's: every cut through the headers at either end, and a stride through the rest.
+constexpr std::size_t every_prefix_limit = under_address_sanitizer ? 16 * 1024 : 256 * 1024;
+constexpr std::size_t window = under_address_sanitizer ? 4 * 1024 : 64 * 1024;
+constexpr std::size_t middle_stride = under_address_sanitizer ? 251 : 997;
+// Single-byte corruptions per file.
 constexpr int corruptions_per_file = under_address_sanitizer ? 300 : 3000;
 
 struct sweep_counts {
