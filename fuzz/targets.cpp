@@ -16,7 +16,9 @@
 #include "extract/ass_override_blocks.hpp"
 #include "extract/ass_text_extractor.hpp"
 #include "extract/subtitle_text_extractor.hpp"
+#include "fuzz/indexed_file_generator.hpp"
 #include "fuzz/override_pattern_reference.hpp"
+#include "matroska/access_advice.hpp"
 #include "matroska/document.hpp"
 #include "matroska/frame_clock.hpp"
 #include "matroska/frame_decoder.hpp"
@@ -24,6 +26,8 @@
 #include "search/plain_matcher.hpp"
 #include "search/regex_matcher.hpp"
 #include "search/search_file.hpp"
+#include "support/copying_reader.hpp"
+#include "support/temporary_folder.hpp"
 #include "text/escape_literal.hpp"
 #include "text/fixed_patterns.hpp"
 #include "text/regex.hpp"
@@ -243,25 +247,80 @@ public:
         require(event.span.position <= event.text.size() &&
                     event.span.length <= event.text.size() - event.span.position,
                 "a match lies inside its text");
-        outcome_.matches.push_back({std::string(event.text), event.time, event.span});
+        outcome_.matches.push_back({std::string(event.text), event.time, event.span,
+                                    event.track->number, event.lace_index, event.end_time});
     }
 
 private:
     search_outcome& outcome_;
 };
 
-}  // namespace
+// The work an input may cost, counted as the bytes decoded or handed to the matcher, and a charge
+// per frame so that many empty frames count too: so much per byte of the input, past a fixed
+// allowance. One zlib layer inflates at most about 1,032 times; header stripping adds its few
+// KiB of settings to each frame, and a laced frame takes a byte. More is a cost the file
+// multiplies: a finding, as a crash is.
+constexpr std::uint64_t work_per_input_byte = 16 * 1024;
+constexpr std::uint64_t work_allowance = 1 << 20;
+constexpr std::uint64_t work_per_frame = 64;
 
-search_outcome search_bytes(matroska::byte_span file, const matcher& run_matcher) {
+class work_meter {
+public:
+    explicit work_meter(std::size_t input_size) noexcept
+        : bound_(work_allowance + work_per_input_byte * input_size) {}
+    void add_frame(std::size_t bytes) {
+        work_ += work_per_frame + bytes;
+        require(work_ <= bound_, "the work of a file stays within a bound of its size");
+    }
+
+private:
+    std::uint64_t bound_;
+    std::uint64_t work_ = 0;
+};
+
+// The run's matcher, metering the text it is given.
+class metered_matcher final : public matcher {
+public:
+    metered_matcher(const matcher& inner, work_meter& meter) noexcept : inner_(inner), meter_(meter) {}
+    match_result match(std::string_view text) const override {
+        meter_.add_frame(text.size());
+        return inner_.match(text);
+    }
+
+private:
+    const matcher& inner_;
+    work_meter& meter_;
+};
+
+// Matches every text whole, so that every frame searched is in the outcome.
+class every_text final : public matcher {
+public:
+    match_result match(std::string_view text) const override { return match_span{0, text.size()}; }
+};
+
+// The outcome of one search of a file of `size` bytes: `search` runs it with the action and the
+// metered matcher it is given.
+template <class Search>
+search_outcome outcome_of(std::size_t size, const matcher& run_matcher, const Search& search) {
     search_outcome outcome;
     recording_action recorder(outcome);
+    work_meter meter(size);
+    const metered_matcher metered(run_matcher, meter);
     try {
-        file_outcome ignored;
-        search_document(file, run_matcher, recorder, ignored);
+        search(recorder, metered);
     } catch (const std::exception& error) {
         outcome.error = error.what();
     }
     return outcome;
+}
+
+}  // namespace
+
+search_outcome search_bytes(matroska::byte_span file, const matcher& run_matcher) {
+    return outcome_of(file.size(), run_matcher, [&](action& recorder, const matcher& metered) {
+        file_outcome ignored;
+        search_document(file, metered, recorder, ignored);
+    });
 }
 
 void fuzz_document(const std::uint8_t* data, std::size_t size) {
@@ -292,6 +351,7 @@ void fuzz_document(const std::uint8_t* data, std::size_t size) {
         matroska::segment_walk frames(document.segment_data());
         matroska::frame frame;
         std::string text;
+        work_meter meter(size);
         while (frames.next(frame)) {
             require(inside(frame.payload, file), "every frame lies inside the file");
             require(inside(frame.cluster.data, document.segment_data()),
@@ -309,6 +369,7 @@ void fuzz_document(const std::uint8_t* data, std::size_t size) {
                     continue;
                 }
             }
+            meter.add_frame(payload.size());
             const auto entry = extractors.find(frame.track_number);
             if (entry == extractors.end() || entry->second == nullptr) continue;
             try {
@@ -319,6 +380,39 @@ void fuzz_document(const std::uint8_t* data, std::size_t size) {
         }
     } catch (const std::exception&) {
     }
+}
+
+void fuzz_file_search(const std::uint8_t* data, std::size_t size) {
+    // An empty file cannot be mapped: its error is not the one its bytes give in memory.
+    if (size == 0) return;
+    static const testing::temporary_folder folder;
+    const std::filesystem::path path = folder / "input.mkv";
+    testing::write_file(path, chars(data, size));
+    const matcher& run_matcher = document_matcher(size % 2 == 1);
+    const search_outcome from_file =
+        outcome_of(size, run_matcher, [&](action& recorder, const matcher& metered) {
+            file_outcome ignored;
+            search_file(path, metered, recorder, ignored);
+        });
+    require(from_file == search_bytes({data, size}, run_matcher),
+            "a file searched through its path gives what its bytes give in memory");
+}
+
+void fuzz_index_against_walk(const std::uint8_t* data, std::size_t size) {
+    const std::vector<std::uint8_t> file = generated_indexed_file(data, size);
+    const matroska::byte_span bytes(file.data(), file.size());
+    const every_text all;
+    const auto search_by = [&](index_use index) {
+        return outcome_of(file.size(), all, [&](action& recorder, const matcher& metered) {
+            file_outcome ignored;
+            // Copies that are spoilt at the next read, as the read calls' buffer is overwritten.
+            matroska::test::copying_reader reader;
+            search_document(bytes, metered, recorder, ignored, index, track_choice(),
+                            matroska::no_access_advice(), reader);
+        });
+    };
+    require(search_by(index_use::when_complete) == search_by(index_use::never),
+            "the index path gives what the walk gives");
 }
 
 void fuzz_extractors(const std::uint8_t* data, std::size_t size) {

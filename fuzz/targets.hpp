@@ -26,6 +26,10 @@ struct found_subtitle {
     std::string text;
     std::chrono::nanoseconds timestamp{};
     match_span span;
+    std::uint64_t track = 0;
+    int lace_index = 0;
+    std::optional<std::chrono::nanoseconds> end_time;
+    friend bool operator==(const found_subtitle&, const found_subtitle&) = default;
 };
 
 // What one file's search came to: the matches before the end, and the message of the
@@ -33,15 +37,23 @@ struct found_subtitle {
 struct search_outcome {
     std::vector<found_subtitle> matches;
     std::optional<std::string> error;
+    friend bool operator==(const search_outcome&, const search_outcome&) = default;
 };
 
 // Searches the bytes of a whole file with the per-file search, asking each match for its
-// timestamp as the print action does, and checking that its frame lies inside `file`. Only the
-// per-file errors (std::runtime_error) end up in the outcome; anything else is thrown on.
+// timestamp as the print action does, and checking that its frame lies inside `file` and that the
+// text handed to the matcher stays within a bound of the file's size. Only the per-file errors
+// (std::runtime_error) end up in the outcome; anything else is thrown on.
 search_outcome search_bytes(matroska::byte_span file, const matcher& run_matcher);
 
 // Open a document from arbitrary bytes and use everything it offers.
 void fuzz_document(const std::uint8_t* data, std::size_t size);
+// The file written to a temporary folder and searched through its path, as the program does (its
+// mapping, and the read calls of the index path): the same outcome as its bytes searched in memory.
+void fuzz_file_search(const std::uint8_t* data, std::size_t size);
+// A generated indexed file (fuzz/indexed_file_generator.hpp) searched by the index path, reading
+// through copies, and by the walk: the same outcome.
+void fuzz_index_against_walk(const std::uint8_t* data, std::size_t size);
 // Every extractor on an arbitrary payload, checking the shape of its text; a failure other than
 // the engine's limits is a finding.
 void fuzz_extractors(const std::uint8_t* data, std::size_t size);

@@ -11,6 +11,7 @@ namespace cuesift {
 struct match_span {
     std::uint64_t position = 0;
     std::uint64_t length = 0;
+    friend bool operator==(const match_span&, const match_span&) = default;
 };
 
 // The bytes of `text` that the span covers; throws std::out_of_range when it reaches outside.

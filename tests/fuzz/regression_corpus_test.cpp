@@ -55,6 +55,8 @@ TEST_P(replayed_inputs, end_normally) {
 INSTANTIATE_TEST_SUITE_P(
     fuzz, replayed_inputs,
     ::testing::Values(fuzz_target{"document", cuesift::fuzzing::fuzz_document},
+                      fuzz_target{"file_search", cuesift::fuzzing::fuzz_file_search},
+                      fuzz_target{"index_against_walk", cuesift::fuzzing::fuzz_index_against_walk},
                       fuzz_target{"extractors", cuesift::fuzzing::fuzz_extractors},
                       fuzz_target{"patterns", cuesift::fuzzing::fuzz_patterns},
                       fuzz_target{"ass_overrides", cuesift::fuzzing::fuzz_ass_overrides}),
