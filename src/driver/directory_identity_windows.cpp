@@ -2,13 +2,18 @@
 
 #include <windows.h>
 
+#include <string>
+
+#include "matroska/long_path_windows.hpp"
+
 namespace cuesift {
 
 std::optional<directory_identity> identity_of(const std::filesystem::path& path) noexcept {
+    const std::wstring reached = matroska::system_path(path);
     // A directory opens only with backup semantics; opening without FILE_FLAG_OPEN_REPARSE_POINT
     // follows links and junctions to the directory they lead to.
     const HANDLE handle =
-        ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        ::CreateFileW(reached.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
     BY_HANDLE_FILE_INFORMATION information;

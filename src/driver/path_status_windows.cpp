@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+#include <string>
+
+#include "matroska/long_path_windows.hpp"
+
 namespace cuesift {
 namespace {
 
@@ -32,8 +36,9 @@ std::filesystem::file_type type_of_path(const std::filesystem::path& path,
                                         std::error_code& error) noexcept {
     // The attributes come without opening the file, so a file another program holds open
     // exclusively still has a type.
+    const std::wstring reached = matroska::system_path(path);
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!::GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data)) {
+    if (!::GetFileAttributesExW(reached.c_str(), GetFileExInfoStandard, &data)) {
         return failure(::GetLastError(), error);
     }
     error.clear();
@@ -43,7 +48,7 @@ std::filesystem::file_type type_of_path(const std::filesystem::path& path,
     // A reparse point (a symbolic link, a junction) is followed by opening what it leads to;
     // backup semantics let a directory open too.
     const HANDLE target =
-        ::CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        ::CreateFileW(reached.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (target == INVALID_HANDLE_VALUE) return failure(::GetLastError(), error);
     BY_HANDLE_FILE_INFORMATION information;

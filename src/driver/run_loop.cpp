@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "driver/directory_identity.hpp"
+#include "driver/directory_listing.hpp"
 #include "driver/include_filter.hpp"
 #include "driver/path_status.hpp"
 #include "driver/path_text.hpp"
@@ -25,17 +26,22 @@ void report_walk_failure(const fs::filesystem_error& error, walk_summary& summar
     ++summary.failures;
 }
 
-// The status with links followed; nothing when it cannot be queried (reported). A path that does
-// not exist is no error: it is searched as a file, and opening it reports the failure for that
-// file alone.
-std::optional<fs::file_type> type_of(const fs::path& path, walk_summary& summary) {
-    std::error_code error;
-    const fs::file_type type = type_of_path(path, error);
+// The status with links followed, as `status` told it; nothing when it could not be queried
+// (reported). A path that does not exist is no error: it is searched as a file, and opening it
+// reports the failure for that file alone.
+std::optional<fs::file_type> checked_type(fs::file_type type, const std::error_code& error,
+                                          const fs::path& path, walk_summary& summary) {
     if (error) {
         report_walk_failure(fs::filesystem_error("status", path, error), summary);
         return std::nullopt;
     }
     return type;
+}
+
+std::optional<fs::file_type> type_of(const fs::path& path, walk_summary& summary) {
+    std::error_code error;
+    const fs::file_type type = type_of_path(path, error);
+    return checked_type(type, error, path, summary);
 }
 
 // The filters a walk applies to the names it meets.
@@ -60,22 +66,24 @@ std::optional<include_filter> make_exclude_filter(const std::vector<std::string>
 void walk_directory(const fs::path& directory, const name_filters& filters,
                     std::vector<fs::path>& next_level, walk_summary& summary) {
     std::error_code error;
-    fs::directory_iterator entry(directory, error);
+    directory_listing listing(directory, error);
     if (error) {
         report_walk_failure(
             fs::filesystem_error("directory_iterator::directory_iterator", directory, error), summary);
         return;
     }
-    for (; entry != fs::directory_iterator(); entry.increment(error)) {
-        if (error) break;
-        const fs::path& path = entry->path();
+    fs::path name;
+    while (listing.next(name, error)) {
+        fs::path path = directory / name;
         if (filters.exclude && include_filter_matches(*filters.exclude, path)) continue;
-        const auto type = type_of(path, summary);
+        std::error_code status_error;
+        const fs::file_type status = listing.type_of(name, status_error);
+        const auto type = checked_type(status, status_error, path, summary);
         if (!type) continue;
         const bool file = *type == fs::file_type::regular || *type == fs::file_type::not_found;
         if (*type == fs::file_type::directory ||
             (file && include_filter_matches(filters.include, path))) {
-            next_level.push_back(path);
+            next_level.push_back(std::move(path));
         }
     }
     if (error) {

@@ -13,6 +13,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "matroska/long_path_posix.hpp"
+
 // On POSIX the mapping handle is the address of the view: munmap needs nothing else.
 namespace matroska {
 namespace {
@@ -106,8 +108,12 @@ void stop_watching(int slot) noexcept {
 
 mapped_file::mapped_file(const std::filesystem::path& path) {
     if (path.empty()) throw std::system_error(std::make_error_code(std::errc::invalid_argument));
+    std::error_code reach_error;
+    const reached_path reached(path, reach_error);
+    if (reach_error) throw std::system_error(reach_error);
     // Without O_NONBLOCK a FIFO would wait here for a writer; its mapping then fails.
-    const int file_handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    const int file_handle =
+        ::openat(reached.folder(), reached.rest(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (file_handle < 0) throw std::system_error(last_system_error());
     std::error_code error;
     map(file_handle, 0, 0, error);

@@ -8,6 +8,8 @@
 #include <iterator>
 #include <utility>
 
+#include "matroska/long_path_windows.hpp"
+
 // On Windows the mapping handle is the file-mapping object; the view's start is found again from
 // data and the alignment prefix.
 namespace matroska {
@@ -54,7 +56,7 @@ mapped_file::mapped_file(const std::filesystem::path& path) {
     if (path.empty()) throw std::system_error(std::make_error_code(std::errc::invalid_argument));
     // Others may go on reading and writing the file while it is searched.
     const HANDLE file_handle =
-        ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+        ::CreateFileW(system_path(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file_handle == INVALID_HANDLE_VALUE) throw std::system_error(last_system_error());
     std::error_code error;

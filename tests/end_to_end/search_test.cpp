@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -278,6 +280,21 @@ TEST_F(golden, exclude_passes_over_walked_names_but_not_operands) {
         EXPECT_EQ(result.standard_error, c.err) << c.name;
         EXPECT_EQ(result.exit_status, c.status) << c.name;
     }
+}
+
+// A walk goes as deep as the tree, past the longest path the system takes in one call (PATH_MAX,
+// MAX_PATH), and names what it finds there as anywhere else.
+TEST_F(golden, recursive_walk_goes_deeper_than_the_longest_path) {
+    temporary_folder tree;
+    const std::size_t depth = on_windows ? 50 : 700;  // 350 and 4,900 characters
+    std::ifstream source(data / "long_times.mkv", std::ios::binary);
+    const std::string content{std::istreambuf_iterator<char>(source), {}};
+    testing::make_deep_folders(tree / "top", "nested", depth, "deep.mkv", content);
+    const program_result result = run_program(binary, {"-r", "day", "top"}, tree.path());
+    testing::remove_deep_folders(tree / "top", "nested", depth, "deep.mkv");
+    EXPECT_EQ(result.standard_output, "deep.mkv:25:00:00.250:A day and an hour later, hello again.\n");
+    EXPECT_EQ(result.standard_error, "");
+    EXPECT_EQ(result.exit_status, 0);
 }
 
 // A name may hold any byte but the separator: a walk finds a file whose name holds a line feed.

@@ -78,4 +78,12 @@ char read_past_shrunken_end(const std::filesystem::path& path, std::uint64_t len
 // 64 KiB around a fault.
 inline constexpr std::uint64_t read_along = on_windows ? 64 * 1024 : 0;
 
+// A chain of `depth` folders named `folder` under `root` (which must not exist), with a file
+// `file_name` holding `content` in the last: with enough depth, deeper than one path the system
+// takes can name (PATH_MAX, MAX_PATH). Made, and taken away again, one folder at a time.
+void make_deep_folders(const std::filesystem::path& root, const std::string& folder,
+                       std::size_t depth, const std::string& file_name, const std::string& content);
+void remove_deep_folders(const std::filesystem::path& root, const std::string& folder,
+                         std::size_t depth, const std::string& file_name);
+
 }  // namespace cuesift::testing

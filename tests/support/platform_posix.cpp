@@ -25,6 +25,54 @@ bool give_up_root() {
 
 const int broken_pipe_shell_status = 128 + SIGPIPE;
 
+namespace {
+
+void check(bool done, const char* call) {
+    if (!done) throw std::system_error(errno, std::system_category(), call);
+}
+
+// The folder `name` of `folder`, opened in its place.
+void step_into(int& folder, const char* name) {
+    const int inner = ::openat(folder, name, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    check(inner >= 0, "openat");
+    ::close(folder);
+    folder = inner;
+}
+
+}  // namespace
+
+void make_deep_folders(const std::filesystem::path& root, const std::string& folder,
+                       std::size_t depth, const std::string& file_name, const std::string& content) {
+    check(::mkdir(root.c_str(), 0700) == 0, "mkdir");
+    int at = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    check(at >= 0, "open");
+    for (std::size_t level = 0; level < depth; ++level) {
+        check(::mkdirat(at, folder.c_str(), 0700) == 0, "mkdirat");
+        step_into(at, folder.c_str());
+    }
+    const int file = ::openat(at, file_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    ::close(at);
+    check(file >= 0, "openat");
+    const bool written = ::write(file, content.data(), content.size()) ==
+                         static_cast<ssize_t>(content.size());
+    ::close(file);
+    check(written, "write");
+}
+
+void remove_deep_folders(const std::filesystem::path& root, const std::string& folder,
+                         std::size_t depth, const std::string& file_name) {
+    int at = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    check(at >= 0, "open");
+    for (std::size_t level = 0; level < depth; ++level) step_into(at, folder.c_str());
+    check(::unlinkat(at, file_name.c_str(), 0) == 0, "unlinkat");
+    for (std::size_t level = 0; level < depth; ++level) {
+        step_into(at, "..");
+        check(::unlinkat(at, folder.c_str(), AT_REMOVEDIR) == 0, "unlinkat");
+    }
+    ::close(at);
+    check(::rmdir(root.c_str()) == 0, "rmdir");
+}
+
 std::string system_text(int code) { return std::error_code(code, std::system_category()).message(); }
 
 matroska::mapped_file::native_handle open_native_file(const std::filesystem::path& path) {

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 namespace cuesift::testing {
 
@@ -23,6 +24,49 @@ char read_past_shrunken_end(const std::filesystem::path&, std::uint64_t) {
 }
 
 const int broken_pipe_shell_status = -1;  // no signals, no shell
+
+namespace {
+
+void check(bool done, const char* call) {
+    if (!done) throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(), call);
+}
+
+// The \\?\ form of each folder of the chain, from the shallowest.
+std::vector<std::wstring> deep_chain(const std::filesystem::path& root, const std::string& folder,
+                                     std::size_t depth) {
+    std::wstring path = LR"(\\?\)" + std::filesystem::absolute(root).make_preferred().wstring();
+    const std::wstring name = std::filesystem::path(folder).wstring();
+    std::vector<std::wstring> chain{path};
+    for (std::size_t level = 0; level < depth; ++level) chain.push_back(path += L"\\" + name);
+    return chain;
+}
+
+}  // namespace
+
+void make_deep_folders(const std::filesystem::path& root, const std::string& folder,
+                       std::size_t depth, const std::string& file_name, const std::string& content) {
+    const std::vector<std::wstring> chain = deep_chain(root, folder, depth);
+    for (const std::wstring& path : chain) check(::CreateDirectoryW(path.c_str(), nullptr), "CreateDirectoryW");
+    const std::wstring file_path = chain.back() + L"\\" + std::filesystem::path(file_name).wstring();
+    const HANDLE file = ::CreateFileW(file_path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    check(file != INVALID_HANDLE_VALUE, "CreateFileW");
+    DWORD written = 0;
+    const bool done = ::WriteFile(file, content.data(), static_cast<DWORD>(content.size()), &written,
+                                  nullptr) && written == content.size();
+    ::CloseHandle(file);
+    check(done, "WriteFile");
+}
+
+void remove_deep_folders(const std::filesystem::path& root, const std::string& folder,
+                         std::size_t depth, const std::string& file_name) {
+    const std::vector<std::wstring> chain = deep_chain(root, folder, depth);
+    const std::wstring file_path = chain.back() + L"\\" + std::filesystem::path(file_name).wstring();
+    check(::DeleteFileW(file_path.c_str()), "DeleteFileW");
+    for (auto path = chain.rbegin(); path != chain.rend(); ++path) {
+        check(::RemoveDirectoryW(path->c_str()), "RemoveDirectoryW");
+    }
+}
 
 std::string system_text(int code) { return std::error_code(code, std::system_category()).message(); }
 

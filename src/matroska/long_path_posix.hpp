@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <system_error>
+
+namespace matroska {
+
+// Where the *at calls (openat, fstatat) reach a path of any length from. The system takes at most
+// PATH_MAX bytes of path in one call while a folder tree may go deeper, so a longer path is
+// reached through its folders, a piece shorter than PATH_MAX at a time, each piece opened relative
+// to the folder before it. A short path is reached from the working directory at no cost.
+class reached_path {
+public:
+    // Sets `error` when a folder on the way cannot be opened; folder() is then unusable.
+    reached_path(const std::filesystem::path& path, std::error_code& error) noexcept;
+    ~reached_path();
+    reached_path(const reached_path&) = delete;
+    reached_path& operator=(const reached_path&) = delete;
+
+    int folder() const noexcept { return folder_; }  // AT_FDCWD, or the last folder opened
+    const char* rest() const noexcept { return rest_; }  // the path from there, into the path given
+
+private:
+    int folder_;
+    const char* rest_;
+};
+
+}  // namespace matroska
