@@ -13,7 +13,7 @@
 
 namespace {
 
-matroska::byte_span span_of(std::string_view bytes) {
+cuesift::byte_span span_of(std::string_view bytes) {
     return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
 }
 

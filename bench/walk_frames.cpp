@@ -9,8 +9,8 @@
 #include <string>
 #include <unordered_map>
 
+#include "file/mapped_file.hpp"
 #include "matroska/document.hpp"
-#include "matroska/mapped_file.hpp"
 #include "matroska/segment_walk.hpp"
 
 namespace {
@@ -18,7 +18,7 @@ namespace {
 std::filesystem::path bench_file;
 
 void walk_frames(benchmark::State& state) {
-    const matroska::mapped_file file(bench_file);
+    const cuesift::mapped_file file(bench_file);
     std::uint64_t frames = 0;
     for (auto _ : state) {
         matroska::document opened(file.bytes());

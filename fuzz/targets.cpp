@@ -18,7 +18,7 @@
 #include "extract/subtitle_text_extractor.hpp"
 #include "fuzz/indexed_file_generator.hpp"
 #include "fuzz/override_pattern_reference.hpp"
-#include "matroska/access_advice.hpp"
+#include "file/access_advice.hpp"
 #include "matroska/document.hpp"
 #include "matroska/frame_clock.hpp"
 #include "matroska/frame_decoder.hpp"
@@ -40,7 +40,7 @@ void require(bool holds, const char* promise) {
     if (!holds) throw broken_promise{promise};
 }
 
-bool inside(matroska::byte_span part, matroska::byte_span whole) {
+bool inside(cuesift::byte_span part, cuesift::byte_span whole) {
     if (part.empty()) return true;
     return part.data() >= whole.data() && part.size() <= whole.size() &&
            part.data() - whole.data() <= static_cast<std::ptrdiff_t>(whole.size() - part.size());
@@ -225,7 +225,7 @@ void check_ass_extract(std::string_view payload) {
     } catch (const std::exception&) {
         return;
     }
-    const matroska::byte_span bytes(reinterpret_cast<const std::uint8_t*>(payload.data()),
+    const cuesift::byte_span bytes(reinterpret_cast<const std::uint8_t*>(payload.data()),
                                     payload.size());
     std::string text;
     ass_text_extractor().extract(bytes, text);
@@ -316,15 +316,15 @@ search_outcome outcome_of(std::size_t size, const matcher& run_matcher, const Se
 
 }  // namespace
 
-search_outcome search_bytes(matroska::byte_span file, const matcher& run_matcher) {
+search_outcome search_bytes(cuesift::byte_span file, const matcher& run_matcher) {
     return outcome_of(file.size(), run_matcher, [&](action& recorder, const matcher& metered) {
         file_outcome ignored;
-        search_document(file, metered, recorder, ignored);
+        cuesift::search_bytes(file, metered, recorder, ignored);
     });
 }
 
 void fuzz_document(const std::uint8_t* data, std::size_t size) {
-    const matroska::byte_span file(data, size);
+    const cuesift::byte_span file(data, size);
     (void)search_bytes(file, document_matcher(size % 2 == 1));
 
     // Then everything the document offers, going on past each reported error.
@@ -360,7 +360,7 @@ void fuzz_document(const std::uint8_t* data, std::size_t size) {
                 (void)clock.time_of(frame);
             } catch (const std::exception&) {
             }
-            matroska::byte_span payload = frame.payload;
+            cuesift::byte_span payload = frame.payload;
             if (const auto decoding = decodings.find(frame.track_number);
                 decoding != decodings.end()) {
                 try {
@@ -400,15 +400,17 @@ void fuzz_file_search(const std::uint8_t* data, std::size_t size) {
 
 void fuzz_index_against_walk(const std::uint8_t* data, std::size_t size) {
     const std::vector<std::uint8_t> file = generated_indexed_file(data, size);
-    const matroska::byte_span bytes(file.data(), file.size());
+    const cuesift::byte_span bytes(file.data(), file.size());
     const every_text all;
     const auto search_by = [&](index_use index) {
         return outcome_of(file.size(), all, [&](action& recorder, const matcher& metered) {
             file_outcome ignored;
             // Copies that are spoilt at the next read, as the read calls' buffer is overwritten.
             matroska::test::copying_reader reader;
-            search_document(bytes, metered, recorder, ignored, index, track_choice(),
-                            matroska::no_access_advice(), reader);
+            search_options options;
+            options.source.index = index;
+            cuesift::search_bytes(bytes, metered, recorder, ignored, options, no_access_advice(),
+                                  reader);
         });
     };
     require(search_by(index_use::when_complete) == search_by(index_use::never),
@@ -416,7 +418,7 @@ void fuzz_index_against_walk(const std::uint8_t* data, std::size_t size) {
 }
 
 void fuzz_extractors(const std::uint8_t* data, std::size_t size) {
-    const matroska::byte_span payload(data, size);
+    const cuesift::byte_span payload(data, size);
     // Every extractor reads the payload up to its first NUL.
     const std::string_view bytes = chars(data, size).substr(0, chars(data, size).find('\0'));
     // Each codec's text is also written over the one before, as the search reuses one string for

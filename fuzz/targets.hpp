@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "file/byte_span.hpp"
 #include "search/matcher.hpp"
-#include "matroska/byte_span.hpp"
 
 namespace cuesift::fuzzing {
 
@@ -44,7 +44,7 @@ struct search_outcome {
 // timestamp as the print action does, and checking that its frame lies inside `file` and that the
 // text handed to the matcher stays within a bound of the file's size. Only the per-file errors
 // (std::runtime_error) end up in the outcome; anything else is thrown on.
-search_outcome search_bytes(matroska::byte_span file, const matcher& run_matcher);
+search_outcome search_bytes(cuesift::byte_span file, const matcher& run_matcher);
 
 // Open a document from arbitrary bytes and use everything it offers.
 void fuzz_document(const std::uint8_t* data, std::size_t size);

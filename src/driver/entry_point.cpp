@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <system_error>
 #include <utility>
 #include <variant>
@@ -15,7 +16,6 @@
 #include "driver/path_text.hpp"
 #include "driver/run_loop.hpp"
 #include "output/color_choice.hpp"
-#include "output/context_action.hpp"
 #include "output/count_action.hpp"
 #include "output/files_with_matches_action.hpp"
 #include "output/json_action.hpp"
@@ -25,6 +25,7 @@
 #include "output/print_action.hpp"
 #include "output/quiet_action.hpp"
 #include "output/track_list_action.hpp"
+#include "search/context_window.hpp"
 #include "search/invert_matcher.hpp"
 #include "search/list_tracks.hpp"
 #include "search/plain_matcher.hpp"
@@ -43,22 +44,24 @@ std::shared_ptr<const matcher> make_matcher(const command_line_options& options)
 }
 
 // Context applies to the forms that show subtitles; counts and file lists take none.
-std::unique_ptr<action> with_context(std::unique_ptr<action> shown,
-                                     const command_line_options& options) {
-    if (!options.context) return shown;
-    return std::make_unique<context_action>(std::move(shown), options.before_context,
-                                            options.after_context);
+bool shows_subtitles(const command_line_options& options) {
+    if (options.json) return !options.count;
+    return !options.files_with_matches && !options.count;
 }
 
 // The job of a run that searches: one matcher for every file, compiled before any file is
 // touched. Throws what compiling the pattern throws.
-file_job search_job(const command_line_options& options) {
+// The subtitles shown around matches are chosen by `context`, when given.
+file_job search_job(const command_line_options& options, context_window* context) {
     std::shared_ptr<const matcher> run_matcher = make_matcher(options);
     if (options.invert_match) run_matcher = std::make_shared<invert_matcher>(std::move(run_matcher));
-    const index_use index = options.no_index ? index_use::never : index_use::when_complete;
-    return [run_matcher, index, tracks = track_choice(options.tracks, options.languages)](
+    search_options search;
+    search.source.index = options.no_index ? index_use::never : index_use::when_complete;
+    search.source.tracks = track_choice(options.tracks, options.languages);
+    search.context = context;
+    return [run_matcher, search = std::move(search)](
                const std::filesystem::path& path, action& file_action, file_outcome& outcome) {
-        search_file(path, *run_matcher, file_action, outcome, index, tracks);
+        search_file(path, *run_matcher, file_action, outcome, search);
     };
 }
 
@@ -75,7 +78,7 @@ std::unique_ptr<action> make_shown_action(const command_line_options& options) {
     if (options.list_tracks && options.json) return std::make_unique<json_track_list_action>();
     if (options.json) {
         if (options.count) return std::make_unique<json_action>(json_action::messages::totals);
-        return with_context(std::make_unique<json_action>(json_action::messages::all), options);
+        return std::make_unique<json_action>(json_action::messages::all);
     }
     const bool colors =
         colors_wanted(options.color, print_action::colors_enabled(), std::getenv("NO_COLOR"));
@@ -87,7 +90,7 @@ std::unique_ptr<action> make_shown_action(const command_line_options& options) {
         return std::make_unique<files_with_matches_action>(colors, visible_controls);
     }
     if (options.count) return std::make_unique<count_action>();
-    return with_context(std::make_unique<print_action>(colors, visible_controls), options);
+    return std::make_unique<print_action>(colors, visible_controls);
 }
 
 // -q and -m are of searches; a track list is written whole.
@@ -139,9 +142,15 @@ int run(int argc, char** argv) {
         }
     }
 
+    const std::unique_ptr<action> run_action = make_action(options);
+    std::optional<context_window> context;
+    if (options.context && shows_subtitles(options)) {
+        context.emplace(*run_action, options.before_context, options.after_context);
+    }
     file_job job;
     try {
-        job = options.list_tracks ? list_tracks_job(options) : search_job(options);
+        job = options.list_tracks ? list_tracks_job(options)
+                                  : search_job(options, context ? &*context : nullptr);
     } catch (const std::exception& error) {
         std::cerr << "Failed to compile pattern: " << error.what() << '\n' << std::flush;
         return 1;
@@ -153,7 +162,6 @@ int run(int argc, char** argv) {
     settings.include = options.include;
     settings.excludes = options.excludes;
     settings.recursive = options.recursive;
-    const std::unique_ptr<action> run_action = make_action(options);
 
     bool failed = false;
     try {

@@ -8,7 +8,7 @@
 
 namespace cuesift {
 
-void ass_text_extractor::codec_text(matroska::byte_span payload, std::string& text) const {
+void ass_text_extractor::codec_text(cuesift::byte_span payload, std::string& text) const {
     std::string_view bytes = payload.chars();
     // Some muxers store the event with the script's line ending; it is no part of the text, and
     // left in place it would keep the event line from matching.

@@ -11,7 +11,7 @@ namespace cuesift {
 // the CRs and LFs that end it, which are dropped first.
 class ass_text_extractor final : public subtitle_text_extractor {
 private:
-    void codec_text(matroska::byte_span payload, std::string& text) const override;
+    void codec_text(cuesift::byte_span payload, std::string& text) const override;
 };
 
 }  // namespace cuesift

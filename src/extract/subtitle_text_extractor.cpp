@@ -7,7 +7,7 @@
 
 namespace cuesift {
 
-void subtitle_text_extractor::extract(matroska::byte_span payload, std::string& text) const {
+void subtitle_text_extractor::extract(cuesift::byte_span payload, std::string& text) const {
     text.clear();
     // Without a NUL, find gives npos and first keeps every byte.
     codec_text(payload.first(payload.chars().find('\0')), text);

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "matroska/byte_span.hpp"
+#include "file/byte_span.hpp"
 
 namespace cuesift {
 
@@ -17,11 +17,11 @@ public:
     // frames: once grown to the largest text, it takes no more memory. The payload ends at its
     // first NUL byte, whatever the codec: muxers that write C strings leave junk after it, which
     // players never show.
-    void extract(matroska::byte_span payload, std::string& text) const;
+    void extract(cuesift::byte_span payload, std::string& text) const;
 
 private:
     // The codec's own steps, on a payload that holds no NUL, written into an empty `text`.
-    virtual void codec_text(matroska::byte_span payload, std::string& text) const = 0;
+    virtual void codec_text(cuesift::byte_span payload, std::string& text) const = 0;
 };
 
 // A new extractor for the supported codec ids (compared byte for byte); null otherwise.

@@ -6,7 +6,7 @@
 
 namespace cuesift {
 
-matroska::byte_span webm_webvtt_cue_text(matroska::byte_span block) {
+cuesift::byte_span webm_webvtt_cue_text(cuesift::byte_span block) {
     const std::string_view bytes = block.chars();
     const std::size_t first = bytes.find('\n');
     if (first == std::string_view::npos) return block;
@@ -15,7 +15,7 @@ matroska::byte_span webm_webvtt_cue_text(matroska::byte_span block) {
     return block.drop(second + 1);
 }
 
-void webm_webvtt_text_extractor::codec_text(matroska::byte_span block, std::string& text) const {
+void webm_webvtt_text_extractor::codec_text(cuesift::byte_span block, std::string& text) const {
     webvtt_plain_text(webm_webvtt_cue_text(block).chars(), text);
 }
 

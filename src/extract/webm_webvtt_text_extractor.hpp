@@ -11,11 +11,11 @@ namespace cuesift {
 // the same steps as webvtt_text_extractor; identifiers and settings are never shown or matched.
 class webm_webvtt_text_extractor final : public subtitle_text_extractor {
 private:
-    void codec_text(matroska::byte_span block, std::string& text) const override;
+    void codec_text(cuesift::byte_span block, std::string& text) const override;
 };
 
 // The cue text of a WebM WebVTT block: what follows its second LF (a CR before an LF belongs to
 // that line break); the whole block when it holds fewer than two LFs.
-matroska::byte_span webm_webvtt_cue_text(matroska::byte_span block);
+cuesift::byte_span webm_webvtt_cue_text(cuesift::byte_span block);
 
 }  // namespace cuesift

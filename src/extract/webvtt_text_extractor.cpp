@@ -26,7 +26,7 @@ void webvtt_plain_text(std::string_view cue_text, std::string& text) {
     trim_whitespace(text);
 }
 
-void webvtt_text_extractor::codec_text(matroska::byte_span payload, std::string& text) const {
+void webvtt_text_extractor::codec_text(cuesift::byte_span payload, std::string& text) const {
     webvtt_plain_text(payload.chars(), text);
 }
 

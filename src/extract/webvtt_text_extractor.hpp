@@ -10,7 +10,7 @@ namespace cuesift {
 // WebVTT cue text, as Matroska stores it (S_TEXT/WEBVTT): the block is the cue text alone.
 class webvtt_text_extractor final : public subtitle_text_extractor {
 private:
-    void codec_text(matroska::byte_span payload, std::string& text) const override;
+    void codec_text(cuesift::byte_span payload, std::string& text) const override;
 };
 
 // Replaces what `text` holds with the WebVTT steps on one cue text: tags removed, &nbsp; and

@@ -4,9 +4,11 @@
 #include <optional>
 #include <vector>
 
-#include "matroska/byte_span.hpp"
+#include "file/byte_span.hpp"
 
 namespace matroska {
+
+using cuesift::byte_span;
 
 // The header fields of one SimpleBlock or Block.
 struct block_header {

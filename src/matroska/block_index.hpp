@@ -5,14 +5,17 @@
 #include <span>
 #include <vector>
 
-#include "matroska/access_advice.hpp"
+#include "file/access_advice.hpp"
+#include "file/piece_reader.hpp"
 #include "matroska/cluster_blocks.hpp"
 #include "matroska/cue_points.hpp"
 #include "matroska/document.hpp"
 #include "matroska/frame.hpp"
-#include "matroska/piece_reader.hpp"
 
 namespace matroska {
+
+using cuesift::access_advice;
+using cuesift::piece_reader;
 
 // A track whose frames are wanted, as its TrackEntry names it.
 struct indexed_track {

@@ -1,10 +1,12 @@
 #pragma once
 
-#include "matroska/byte_span.hpp"
+#include "file/byte_span.hpp"
 #include "matroska/cluster_children.hpp"
 #include "matroska/frame.hpp"
 
 namespace matroska {
+
+using cuesift::byte_span;
 
 // One block of a Cluster as stored: a SimpleBlock, or the Block of a BlockGroup.
 struct stored_block {

@@ -2,12 +2,14 @@
 
 #include <optional>
 
-#include "matroska/byte_span.hpp"
+#include "file/byte_span.hpp"
 #include "matroska/ebml.hpp"
 #include "matroska/element_levels.hpp"
 #include "matroska/frame.hpp"
 
 namespace matroska {
+
+using cuesift::byte_span;
 
 // One child of a Cluster; the span advances past it. One of unknown size ends where an element
 // that cannot be its child begins: a BlockGroup at the first element that is not one of its

@@ -3,12 +3,14 @@
 #include <optional>
 #include <vector>
 
-#include "matroska/byte_span.hpp"
+#include "file/byte_span.hpp"
 #include "matroska/document_records.hpp"
 #include "matroska/ebml.hpp"
 #include "matroska/seek_head.hpp"
 
 namespace matroska {
+
+using cuesift::byte_span;
 
 // An opened Matroska or WebM file over the bytes of a mapping that must outlive it.
 class document {

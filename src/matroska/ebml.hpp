@@ -7,12 +7,14 @@
 #include <optional>
 #include <string>
 
-#include "matroska/byte_span.hpp"
+#include "file/byte_span.hpp"
 #include "matroska/element_ids.hpp"
 
 // EBML reading: free functions over byte_span that never allocate and never read outside their
 // span. Reads that consume bytes advance the span, and leave it untouched when they fail.
 namespace matroska {
+
+using cuesift::byte_span;
 
 // An element as read: its id (marker kept) and its data, cut to what its parent holds.
 struct element {

@@ -2,12 +2,14 @@
 
 #include <cstdint>
 
-#include "matroska/byte_span.hpp"
+#include "file/byte_span.hpp"
 #include "matroska/element_ids.hpp"
 
 // Which elements may stand where. An element of unknown size has no end of its own: it ends where
 // an element that cannot be its child begins, so these sets are what end one.
 namespace matroska {
+
+using cuesift::byte_span;
 
 // Elements that stand only at the Segment's top level. Each id is four bytes long and starts with
 // a byte of 0x10 to 0x1F.

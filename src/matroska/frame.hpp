@@ -2,9 +2,11 @@
 
 #include <cstdint>
 
-#include "matroska/byte_span.hpp"
+#include "file/byte_span.hpp"
 
 namespace matroska {
+
+using cuesift::byte_span;
 
 // The Cluster a frame was stored in, as much as its time needs.
 struct cluster_location {

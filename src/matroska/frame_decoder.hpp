@@ -5,11 +5,13 @@
 #include <optional>
 #include <vector>
 
-#include "matroska/byte_span.hpp"
+#include "file/byte_span.hpp"
 #include "matroska/document_records.hpp"
 #include "matroska/zlib_inflater.hpp"
 
 namespace matroska {
+
+using cuesift::byte_span;
 
 // What all subtitle frames of one file may decode to, every step of every frame counted: this
 // much, and decoded_per_stored_byte more for each byte of the frames decoded. Real text shrinks

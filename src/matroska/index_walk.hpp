@@ -4,12 +4,14 @@
 #include <utility>
 #include <vector>
 
+#include "file/piece_reader.hpp"
 #include "matroska/block_frames.hpp"
 #include "matroska/block_index.hpp"
 #include "matroska/frame.hpp"
-#include "matroska/piece_reader.hpp"
 
 namespace matroska {
+
+using cuesift::piece_reader;
 
 // Every frame of the blocks an index leads to, in the order read_block_index gives them (file
 // order), each frame as the walk of the whole Segment gives it but for its payload, which lies in

@@ -2,11 +2,13 @@
 
 #include <cstdint>
 
-#include "matroska/byte_span.hpp"
+#include "file/byte_span.hpp"
 #include "matroska/ebml.hpp"
 #include "matroska/frame.hpp"
 
 namespace matroska {
+
+using cuesift::byte_span;
 
 // One child of the Segment as read: its element (data cut to the Segment), its header, and
 // where it starts.

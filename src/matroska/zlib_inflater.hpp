@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "matroska/byte_span.hpp"
+#include "file/byte_span.hpp"
 
 struct z_stream_s;
 
 namespace matroska {
+
+using cuesift::byte_span;
 
 // The most one frame may inflate to: past it, the frame is a damaged or hostile file's.
 inline constexpr std::uint64_t inflated_frame_limit = std::uint64_t{64} << 20;

@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "output/output.hpp"
-#include "search/track_treatment.hpp"
+#include "matroska/source/track_treatment.hpp"
 
 namespace cuesift {
 

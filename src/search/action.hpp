@@ -1,14 +1,14 @@
 #pragma once
 
-#include "search/listed_track.hpp"
+#include "source/listed_track.hpp"
 #include "search/subtitle_event.hpp"
 
 namespace cuesift {
 
 // What the run does with what the search finds: told when a file begins, of each matching
-// subtitle, when the file ends (searched, or failed with its message) and when the run is done.
-// An action that shows subtitles around matches asks for the others too. A run that lists tracks
-// instead tells of each track of a file, and of no subtitle.
+// subtitle, of each subtitle chosen to be shown around a match, when the file ends (searched, or
+// failed with its message) and when the run is done. A run that lists tracks instead tells of each
+// track of a file, and of no subtitle.
 class action {
 public:
     virtual ~action() = default;
@@ -17,14 +17,9 @@ public:
     // such actions, since that can fail on a damaged file where a count would not.
     virtual bool needs_time() const = 0;
 
-    // Whether the search hands over, to `context`, every subtitle of the searched tracks that
-    // does not match too. Only actions that show subtitles around matches pay for that.
-    virtual bool needs_context() const { return false; }
-
     virtual void begin_file(const searched_file&) {}
     virtual void match(const subtitle_event&) {}
-    // A subtitle that did not match: from the search, when the action asked for them; from an
-    // action that chose it to be shown around a match, to the action that shows it.
+    // A subtitle that did not match, chosen to be shown around a match.
     virtual void context(const subtitle_event&) {}
     // Subtitles were left out between the last one shown and the next (grep's "--").
     virtual void context_break() {}

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 
-#include "matroska/byte_span.hpp"
+#include "file/byte_span.hpp"
 #include "search/action.hpp"
-#include "search/track_choice.hpp"
+#include "source/track_choice.hpp"
 
 namespace cuesift {
 
@@ -15,7 +15,7 @@ void list_tracks(const std::filesystem::path& path, action& file_action,
                  const track_choice& chosen);
 
 // The same over the bytes of a whole file already in memory.
-void list_document_tracks(matroska::byte_span file, action& file_action,
+void list_document_tracks(cuesift::byte_span file, action& file_action,
                           const track_choice& chosen);
 
 }  // namespace cuesift

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "extract/subtitle_text_extractor.hpp"
-#include "matroska/byte_span.hpp"
+#include "file/byte_span.hpp"
 
 namespace cuesift::testing {
 
@@ -22,14 +22,14 @@ inline void PrintTo(const extract_case& c, std::ostream* out) { *out << c.name; 
 
 inline std::string case_name(const extract_case& c) { return c.name; }
 
-inline matroska::byte_span span_of(std::string_view bytes) {
+inline cuesift::byte_span span_of(std::string_view bytes) {
     return {reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()};
 }
 
 // The text `extract` leaves in a string that held an earlier frame's longer text, as the search's
 // one string does: whatever was there must be gone.
 inline std::string extract_text(const subtitle_text_extractor& extractor,
-                                matroska::byte_span payload) {
+                                cuesift::byte_span payload) {
     std::string text = "the text of an earlier frame, longer than most of those that follow";
     extractor.extract(payload, text);
     return text;

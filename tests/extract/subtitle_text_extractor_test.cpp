@@ -102,7 +102,7 @@ TEST(extracted_text, outlives_the_payload_for_every_codec) {
         std::fill_n(buffer.get(), c.payload.size(), 'X');
         buffer.reset();
         EXPECT_EQ(text, c.expected);
-        EXPECT_EQ(testing::extract_text(*extractor, matroska::byte_span()), "");
+        EXPECT_EQ(testing::extract_text(*extractor, cuesift::byte_span()), "");
     }
 }
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "file/mapped_file.hpp"
 #include "matroska/index_walk.hpp"
-#include "matroska/mapped_file.hpp"
 #include "matroska/segment_walk.hpp"
 #include "support/copying_reader.hpp"
 #include "support/ebml_writer.hpp"
@@ -19,6 +19,10 @@
 
 namespace matroska {
 namespace {
+
+using cuesift::in_place_reader;
+using cuesift::mapped_file;
+using cuesift::no_access_advice;
 
 using namespace indexed_file_builder;
 using ebml_writer::bytes;

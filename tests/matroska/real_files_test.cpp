@@ -12,13 +12,15 @@
 #include <string_view>
 #include <vector>
 
+#include "file/mapped_file.hpp"
 #include "matroska/document.hpp"
 #include "matroska/frame_clock.hpp"
-#include "matroska/mapped_file.hpp"
 #include "matroska/segment_walk.hpp"
 
 namespace matroska {
 namespace {
+
+using cuesift::mapped_file;
 
 namespace fs = std::filesystem;
 

@@ -13,11 +13,12 @@
 #include <vector>
 
 #include "extract/subtitle_text_extractor.hpp"
+#include "file/mapped_file.hpp"
 #include "matroska/block_index.hpp"
 #include "matroska/document.hpp"
 #include "matroska/index_walk.hpp"
-#include "matroska/mapped_file.hpp"
 #include "matroska/segment_walk.hpp"
+#include "matroska/source/frame_source_choice.hpp"
 #include "search/search_file.hpp"
 #include "support/copying_reader.hpp"
 #include "support/indexed_file_builder.hpp"
@@ -118,12 +119,12 @@ std::vector<matroska::indexed_track> searched_tracks(matroska::document& documen
 
 enum class chosen { index, walk };
 
-chosen choice_for(matroska::byte_span file, index_use index = index_use::when_complete,
+chosen choice_for(cuesift::byte_span file, index_use index = index_use::when_complete,
                   const track_choice& tracks = track_choice()) {
     matroska::document document(file);
-    matroska::in_place_reader reader;
-    const auto source = frame_source_for(document, searched_tracks(document, tracks), index,
-                                         matroska::no_access_advice(), reader);
+    cuesift::in_place_reader reader;
+    const auto source = matroska::frame_source_for(document, searched_tracks(document, tracks),
+                                                   index, cuesift::no_access_advice(), reader);
     if (dynamic_cast<const matroska::index_walk*>(source.get())) return chosen::index;
     EXPECT_NE(dynamic_cast<const matroska::segment_walk*>(source.get()), nullptr);
     return chosen::walk;
@@ -296,7 +297,7 @@ TEST_P(generated_files, choose_their_path_and_search_alike_on_both) {
     indexed_file file = subtitle_file();
     GetParam().change(file);
     const bytes data = build(file);
-    const matroska::byte_span span = ebml_writer::span_of(data);
+    const cuesift::byte_span span = ebml_writer::span_of(data);
     const track_choice tracks(GetParam().tracks, {});
 
     EXPECT_EQ(choice_for(span, index_use::when_complete, tracks), GetParam().expected);
@@ -305,8 +306,8 @@ TEST_P(generated_files, choose_their_path_and_search_alike_on_both) {
     const search_outcome outcome = expect_same_outcome([&](action& recorder, index_use index) {
         file_outcome ignored;
         matroska::test::copying_reader reader;
-        search_document(span, every_text(), recorder, ignored, index, tracks,
-                        matroska::no_access_advice(), reader);
+        search_bytes(span, every_text(), recorder, ignored, {{index, tracks}},
+                     cuesift::no_access_advice(), reader);
     });
     // Every subtitle frame of the chosen tracks was searched, and no video frame.
     const auto searched = [&](std::uint8_t track) {
@@ -352,10 +353,10 @@ TEST(index_path_advice, sparse_until_the_walk_is_chosen) {
         search_outcome outcome;
         recording_action recorder(outcome, true);
         const matroska::test::recorded_advice advice;
-        matroska::in_place_reader reader;
+        cuesift::in_place_reader reader;
         file_outcome ignored;
-        search_document(ebml_writer::span_of(data), every_text(), recorder, ignored, c.index,
-                        track_choice(), advice, reader);
+        search_bytes(ebml_writer::span_of(data), every_text(), recorder, ignored, {{c.index, {}}},
+                     advice, reader);
         EXPECT_EQ(advice.kinds(), c.kinds) << c.name;
         EXPECT_EQ(outcome.events.size(), 8u) << c.name;  // every subtitle of the file
     }
@@ -385,10 +386,10 @@ TEST(index_path_real_files, search_alike_on_both_paths) {
         SCOPED_TRACE(path.filename().string());
         const search_outcome outcome = expect_same_outcome([&](action& recorder, index_use index) {
             file_outcome ignored;
-            search_file(path, every_text(), recorder, ignored, index);
+            search_file(path, every_text(), recorder, ignored, {{index, {}}});
         });
         if (outcome.error || outcome.events.empty()) continue;
-        const matroska::mapped_file file(path);
+        const cuesift::mapped_file file(path);
         if (choice_for(file.bytes()) == chosen::index) ++indexed_subtitles;
     }
     // The mkvmerge fixture, and files that other projects made with mkvmerge, found their
@@ -403,7 +404,7 @@ TEST(index_path_real_files, search_alike_on_both_paths_with_one_track_chosen) {
         SCOPED_TRACE(path.filename().string());
         std::vector<std::uint64_t> numbers;
         try {
-            const matroska::mapped_file file(path);
+            const cuesift::mapped_file file(path);
             matroska::document document(file.bytes());
             for (const matroska::document_track& track : document.tracks()) {
                 numbers.push_back(track.number);
@@ -416,10 +417,10 @@ TEST(index_path_real_files, search_alike_on_both_paths_with_one_track_chosen) {
             const track_choice tracks({number}, {});
             const search_outcome outcome = expect_same_outcome([&](action& recorder, index_use index) {
                 file_outcome ignored;
-                search_file(path, every_text(), recorder, ignored, index, tracks);
+                search_file(path, every_text(), recorder, ignored, {{index, tracks}});
             });
             if (outcome.error || outcome.events.empty()) continue;
-            const matroska::mapped_file file(path);
+            const cuesift::mapped_file file(path);
             if (choice_for(file.bytes(), index_use::when_complete, tracks) == chosen::index) {
                 ++indexed_choices;
             }
@@ -444,7 +445,7 @@ TEST(index_path_real_files, choice_follows_the_cues_and_tags_each_file_has) {
         {"ffmpeg_webvtt.webm", chosen::walk},
     };
     for (const auto& c : cases) {
-        const matroska::mapped_file file(fs::path(CUESIFT_TEST_DATA) / c.name);
+        const cuesift::mapped_file file(fs::path(CUESIFT_TEST_DATA) / c.name);
         EXPECT_EQ(choice_for(file.bytes()), c.expected) << c.name;
     }
 }
@@ -461,7 +462,7 @@ TEST(index_path_real_files, choice_on_files_from_other_mkvmerge_versions) {
         {"media3__full_blocks.mkv", chosen::walk},  // v40, its one track searched: nothing to skip
     };
     for (const auto& c : cases) {
-        const matroska::mapped_file file(fs::path(CUESIFT_WILD) / c.name);
+        const cuesift::mapped_file file(fs::path(CUESIFT_WILD) / c.name);
         EXPECT_EQ(choice_for(file.bytes()), c.expected) << c.name;
     }
 }
@@ -471,7 +472,7 @@ TEST(index_path_real_files, indexed_fixture_finds_every_subtitle) {
     const search_outcome outcome = outcome_of(
         [&](action& recorder, index_use index) {
             file_outcome ignored;
-            search_file(path, every_text(), recorder, ignored, index);
+            search_file(path, every_text(), recorder, ignored, {{index, {}}});
         },
         index_use::when_complete, true);
     EXPECT_FALSE(outcome.error);

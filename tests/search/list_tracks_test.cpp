@@ -9,7 +9,7 @@
 
 #include "search/plain_matcher.hpp"
 #include "search/search_file.hpp"
-#include "search/track_treatment.hpp"
+#include "matroska/source/track_treatment.hpp"
 #include "support/matroska_builder.hpp"
 #include "support/zlib_stream.hpp"
 
@@ -123,8 +123,8 @@ TEST(list_tracks, searched_tracks_are_those_the_search_reads) {
         }
         const plain_matcher every_text("", {});
         file_outcome outcome;
-        search_document(ebml_writer::span_of(file), every_text, recorder, outcome,
-                        index_use::never, chosen);
+        search_bytes(ebml_writer::span_of(file), every_text, recorder, outcome,
+                     {{index_use::never, chosen}});
         EXPECT_EQ(listed_as_searched, recorder.matched);
     }
 }

@@ -72,7 +72,7 @@ struct search_run {
     explicit search_run(std::string needle) : matcher(std::move(needle)) {}
     void search(const std::filesystem::path& path) { search_file(path, matcher, action, outcome); }
     void search(const ebml_writer::bytes& file) {
-        search_document(ebml_writer::span_of(file), matcher, action, outcome);
+        search_bytes(ebml_writer::span_of(file), matcher, action, outcome);
     }
 };
 
@@ -143,14 +143,12 @@ TEST(search_file, block_naming_no_track_ends_the_search_after_earlier_matches) {
     EXPECT_EQ(run.action.seen, (std::vector<seen_match>{{1, 1'000, "hello one", 0, 5}}));
 }
 
-// Writes down every event as "match" or "context", its track, time in ms and text; it may ask for
-// the subtitles that do not match, and end each file after a number of matches.
+// Writes down every event as "match" or "context", its track, time in ms and text; it may end
+// each file after a number of matches.
 class event_log final : public action {
 public:
-    event_log(bool wants_context, std::optional<int> stop_after = std::nullopt)
-        : wants_context_(wants_context), stop_after_(stop_after) {}
+    explicit event_log(std::optional<int> stop_after = std::nullopt) : stop_after_(stop_after) {}
     bool needs_time() const override { return true; }
-    bool needs_context() const override { return wants_context_; }
     void match(const subtitle_event& event) override {
         ++matches_;
         write("match", event);
@@ -170,17 +168,16 @@ private:
                         std::to_string(ms(event.time)) + " " + std::string(event.text));
         end_times.push_back(event.end_time ? std::optional(ms(*event.end_time)) : std::nullopt);
     }
-    bool wants_context_;
     std::optional<int> stop_after_;
     int matches_ = 0;
 };
 
 // Searches the bytes of a whole file; what it tells of damage is not looked at here.
 void search_bytes(const ebml_writer::bytes& file, const matcher& run_matcher, action& file_action,
-                  const track_choice& tracks = track_choice()) {
+                  const track_choice& tracks = track_choice(), context_window* context = nullptr) {
     file_outcome outcome;
-    search_document(ebml_writer::span_of(file), run_matcher, file_action, outcome,
-                    index_use::when_complete, tracks);
+    search_bytes(ebml_writer::span_of(file), run_matcher, file_action, outcome,
+                 {{index_use::when_complete, tracks}, context});
 }
 
 const ebml_writer::bytes two_tracks = small_matroska(
@@ -188,26 +185,27 @@ const ebml_writer::bytes two_tracks = small_matroska(
     {{1, 0, "one"}, {3, 5, "video hello"}, {2, 10, "hello two"}, {1, 20, "three"},
      {2, 30, "hello four"}, {1, 40, "five"}});
 
-TEST(search_file, subtitles_that_do_not_match_reach_only_actions_that_ask_for_them) {
-    substring_matcher matcher("hello");
-    event_log matches_only(false);
+// The search tells a context window of every subtitle, with its times; the window chooses those
+// of the match's own track.
+TEST(search_file, subtitles_that_do_not_match_reach_the_action_only_through_a_context_window) {
+    substring_matcher matcher("three");
+    event_log matches_only;
     search_bytes(two_tracks, matcher, matches_only);
-    EXPECT_EQ(matches_only.lines,
-              (std::vector<std::string>{"match 2 1010 hello two", "match 2 1030 hello four"}));
+    EXPECT_EQ(matches_only.lines, (std::vector<std::string>{"match 1 1020 three"}));
 
-    event_log everything(true);
-    search_bytes(two_tracks, matcher, everything);
-    EXPECT_EQ(everything.lines,
-              (std::vector<std::string>{"context 1 1000 one", "match 2 1010 hello two",
-                                        "context 1 1020 three", "match 2 1030 hello four",
+    event_log around;
+    context_window window(around, 1, 1);
+    search_bytes(two_tracks, matcher, around, track_choice(), &window);
+    EXPECT_EQ(around.lines,
+              (std::vector<std::string>{"context 1 1000 one", "match 1 1020 three",
                                         "context 1 1040 five"}));
     // SimpleBlocks carry no duration.
-    EXPECT_EQ(everything.end_times, std::vector<std::optional<std::int64_t>>(5));
+    EXPECT_EQ(around.end_times, std::vector<std::optional<std::int64_t>>(3));
 }
 
 TEST(search_file, action_that_has_all_it_wants_ends_the_file) {
     substring_matcher matcher("hello");
-    event_log first_match(false, 1);
+    event_log first_match(1);
     search_bytes(two_tracks, matcher, first_match);
     EXPECT_EQ(first_match.lines, (std::vector<std::string>{"match 2 1010 hello two"}));
     EXPECT_EQ(matcher.asked, (std::vector<std::string>{"one", "hello two"}));
@@ -216,12 +214,12 @@ TEST(search_file, action_that_has_all_it_wants_ends_the_file) {
 // A track not chosen costs what a video track costs: its frames are never extracted.
 TEST(search_file, tracks_not_chosen_never_reach_the_matcher) {
     substring_matcher matcher("");
-    event_log log(false);
+    event_log log;
     search_bytes(two_tracks, matcher, log, track_choice({2}, {}));
     EXPECT_EQ(matcher.asked, (std::vector<std::string>{"hello two", "hello four"}));
 
     substring_matcher by_language("");
-    event_log french(false);
+    event_log french;
     search_bytes(two_tracks, by_language, french, track_choice({}, {"fr"}));
     EXPECT_TRUE(by_language.asked.empty());  // tracks without Language are English
 }
@@ -229,7 +227,7 @@ TEST(search_file, tracks_not_chosen_never_reach_the_matcher) {
 // The end of a subtitle is its start plus BlockDuration x TimestampScale.
 TEST(search_file, block_duration_gives_the_end_time) {
     substring_matcher matcher("ello");
-    event_log log(false);
+    event_log log;
     file_outcome outcome;
     search_file(test_data / "mkvmerge_all_text.mkv", matcher, log, outcome);
     ASSERT_EQ(log.end_times.size(), 4u);

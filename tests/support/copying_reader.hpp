@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "matroska/piece_reader.hpp"
+#include "file/piece_reader.hpp"
 
 namespace matroska::test {
 

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "matroska/byte_span.hpp"
+#include "file/byte_span.hpp"
 
 namespace ebml_writer {
 
@@ -123,6 +123,6 @@ inline bytes string_element(std::uint32_t id, std::string_view text) {
     return element_of(id, bytes(text.begin(), text.end()));
 }
 
-inline matroska::byte_span span_of(const bytes& data) { return {data.data(), data.size()}; }
+inline cuesift::byte_span span_of(const bytes& data) { return {data.data(), data.size()}; }
 
 }  // namespace ebml_writer

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "matroska/mapped_file.hpp"
+#include "file/mapped_file.hpp"
 
 namespace cuesift::testing {
 
@@ -49,9 +49,9 @@ void make_fifo(const std::filesystem::path& path);
 bool give_up_root();
 
 // A file opened read-only by the test itself, for mapped_file::map (which leaves it open).
-matroska::mapped_file::native_handle open_native_file(const std::filesystem::path& path);
-void close_native_file(matroska::mapped_file::native_handle handle);
-bool native_file_is_open(matroska::mapped_file::native_handle handle);
+cuesift::mapped_file::native_handle open_native_file(const std::filesystem::path& path);
+void close_native_file(cuesift::mapped_file::native_handle handle);
+bool native_file_is_open(cuesift::mapped_file::native_handle handle);
 
 // Descriptors or handles this process holds open, to see that nothing leaks.
 std::size_t open_handle_count();
@@ -69,7 +69,7 @@ std::uint64_t mapping_granularity();
 std::uint64_t page_size();
 // Takes the file's pages out of memory, so that a new mapping of it starts with none resident.
 // Nothing to do on Windows, where residency is told of a view's own pages: a new view has none.
-void drop_cached_pages(matroska::mapped_file::native_handle handle);
+void drop_cached_pages(cuesift::mapped_file::native_handle handle);
 // Maps length bytes of the file apart from any mapped_file, shortens the file to nothing and
 // reads the mapping's last byte (POSIX only: Windows does not let a mapped file shrink).
 char read_past_shrunken_end(const std::filesystem::path& path, std::uint64_t length);

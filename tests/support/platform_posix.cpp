@@ -75,17 +75,17 @@ void remove_deep_folders(const std::filesystem::path& root, const std::string& f
 
 std::string system_text(int code) { return std::error_code(code, std::system_category()).message(); }
 
-matroska::mapped_file::native_handle open_native_file(const std::filesystem::path& path) {
+cuesift::mapped_file::native_handle open_native_file(const std::filesystem::path& path) {
     const int handle = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (handle < 0) throw std::system_error(errno, std::system_category(), "open");
     return handle;
 }
 
-void close_native_file(matroska::mapped_file::native_handle handle) {
+void close_native_file(cuesift::mapped_file::native_handle handle) {
     ::close(static_cast<int>(handle));
 }
 
-bool native_file_is_open(matroska::mapped_file::native_handle handle) {
+bool native_file_is_open(cuesift::mapped_file::native_handle handle) {
     return ::fcntl(static_cast<int>(handle), F_GETFD) != -1;
 }
 
@@ -98,7 +98,7 @@ std::uint64_t mapping_granularity() { return page_size(); }
 
 std::uint64_t page_size() { return static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE)); }
 
-void drop_cached_pages(matroska::mapped_file::native_handle handle) {
+void drop_cached_pages(cuesift::mapped_file::native_handle handle) {
     const int descriptor = static_cast<int>(handle);
     if (::fsync(descriptor) != 0) throw std::system_error(errno, std::system_category(), "fsync");
     // Only clean pages are dropped, hence the fsync.

@@ -72,27 +72,27 @@ std::string system_text(int code) { return std::error_code(code, std::system_cat
 
 namespace {
 
-HANDLE handle_of(matroska::mapped_file::native_handle handle) {
+HANDLE handle_of(cuesift::mapped_file::native_handle handle) {
     return reinterpret_cast<HANDLE>(handle);
 }
 
 }  // namespace
 
-matroska::mapped_file::native_handle open_native_file(const std::filesystem::path& path) {
+cuesift::mapped_file::native_handle open_native_file(const std::filesystem::path& path) {
     const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                         OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         throw std::system_error(static_cast<int>(::GetLastError()), std::system_category(),
                                 "CreateFileW");
     }
-    return reinterpret_cast<matroska::mapped_file::native_handle>(handle);
+    return reinterpret_cast<cuesift::mapped_file::native_handle>(handle);
 }
 
-void close_native_file(matroska::mapped_file::native_handle handle) {
+void close_native_file(cuesift::mapped_file::native_handle handle) {
     ::CloseHandle(handle_of(handle));
 }
 
-bool native_file_is_open(matroska::mapped_file::native_handle handle) {
+bool native_file_is_open(cuesift::mapped_file::native_handle handle) {
     DWORD flags = 0;
     return ::GetHandleInformation(handle_of(handle), &flags) != 0;
 }
@@ -120,6 +120,6 @@ std::uint64_t page_size() {
     return info.dwPageSize;
 }
 
-void drop_cached_pages(matroska::mapped_file::native_handle) {}
+void drop_cached_pages(cuesift::mapped_file::native_handle) {}
 
 }  // namespace cuesift::testing

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "matroska/access_advice.hpp"
+#include "file/access_advice.hpp"
 
 namespace matroska::test {
 

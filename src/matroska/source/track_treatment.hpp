@@ -4,7 +4,7 @@
 #include <string>
 
 #include "matroska/document_records.hpp"
-#include "search/listed_track.hpp"
+#include "source/listed_track.hpp"
 
 namespace cuesift {
 

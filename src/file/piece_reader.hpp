@@ -1,8 +1,8 @@
 #pragma once
 
-#include "matroska/byte_span.hpp"
+#include "file/byte_span.hpp"
 
-namespace matroska {
+namespace cuesift {
 
 // Reads pieces of a file's bytes for a reader that visits a few scattered places of a big file.
 // A copy costs one system call whatever the pages, where touching a mapped page costs a page
@@ -22,4 +22,4 @@ public:
     byte_span read(byte_span piece) override { return piece; }
 };
 
-}  // namespace matroska
+}  // namespace cuesift

@@ -1,10 +1,10 @@
-#include "matroska/mapped_file.hpp"
+#include "file/mapped_file.hpp"
 
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
 
-namespace matroska {
+namespace cuesift {
 
 mapped_file::mapped_file(mapped_file&& other) noexcept { take(other); }
 
@@ -58,4 +58,4 @@ void mapped_file::check_unchanged() const {
     }
 }
 
-}  // namespace matroska
+}  // namespace cuesift

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "search/subtitle_event.hpp"
+#include "source/subtitle_track.hpp"
 
 namespace cuesift {
 

@@ -2,10 +2,10 @@
 
 #include <cstdint>
 
-#include "matroska/access_advice.hpp"
-#include "matroska/mapped_file.hpp"
+#include "file/access_advice.hpp"
+#include "file/mapped_file.hpp"
 
-namespace matroska {
+namespace cuesift {
 
 // Advice on reading the bytes of one mapped file; spans given to it lie inside its mapping.
 class mapped_file_advice final : public access_advice {
@@ -29,4 +29,4 @@ private:
     const mapped_file& file_;
 };
 
-}  // namespace matroska
+}  // namespace cuesift

@@ -1,4 +1,4 @@
-#include "output/context_action.hpp"
+#include "search/context_window.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,6 @@
 #include <chrono>
 #include <cstddef>
 #include <limits>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,7 +23,6 @@ public:
     void match(const subtitle_event& event) override { write(':', event); }
     void context(const subtitle_event& event) override { write('-', event); }
     void context_break() override { lines_.push_back("--"); }
-    void finish() override { lines_.push_back("finish"); }
 
 private:
     void write(char kind, const subtitle_event& event) {
@@ -50,23 +48,20 @@ const subtitle_track tracks[] = {
     {2, "S_TEXT/ASS", "", std::nullopt, std::nullopt},
 };
 
-// Plays a search to the action: words like "1a" are subtitles of track 1 in file order, a capital
+// Plays a search to the window: words like "1a" are subtitles of track 1 in file order, a capital
 // letter ("1B") a match, and "|" starts the next file. The subtitle at position k of the script
 // shows at k seconds; those of track 2 have no end time, the others end half a second later.
 std::vector<std::string> shown(std::size_t before, std::size_t after, const std::string& script) {
     std::vector<std::string> lines;
-    context_action action(std::make_unique<shown_log>(lines), before, after);
-    EXPECT_TRUE(action.needs_context());
-    EXPECT_TRUE(action.needs_time());
-    const searched_file file{"a.mkv", std::nullopt};
-    action.begin_file(file);
+    shown_log log(lines);
+    context_window window(log, before, after);
+    window.begin_file();
     std::size_t position = 0;
     for (std::size_t at = 0; at < script.size(); ++at) {
         const char c = script[at];
         if (c == ' ') continue;
         if (c == '|') {
-            action.end_file(file, file_outcome{});
-            action.begin_file(file);
+            window.begin_file();
             continue;
         }
         const subtitle_track& track = tracks[c - '0'];
@@ -75,14 +70,11 @@ std::vector<std::string> shown(std::size_t before, std::size_t after, const std:
         subtitle_event event{&track, 0, text, {0, 1}, milliseconds(1000 * ++position)};
         if (track.number != 2) event.end_time = event.time + milliseconds(500);
         if (std::isupper(letter)) {
-            action.match(event);
+            window.match(event);
         } else {
-            action.context(event);
+            window.other(event);
         }
     }
-    action.end_file(file, file_outcome{});
-    action.finish();
-    lines.pop_back();  // "finish", handed on
     return lines;
 }
 
@@ -125,7 +117,7 @@ const context_case context_cases[] = {
      {"1a-1000~1500", "1c-3000~3500", "1d:4000~4500", "1e-5000~5500"}},
 };
 
-TEST(context_action, shows_neighbours_of_the_same_track_once_with_breaks_between_groups) {
+TEST(context_window, shows_neighbours_of_the_same_track_once_with_breaks_between_groups) {
     for (const context_case& c : context_cases) {
         EXPECT_EQ(shown(c.before, c.after, c.script), c.shown) << c.name;
     }

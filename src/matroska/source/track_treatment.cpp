@@ -1,4 +1,4 @@
-#include "search/track_treatment.hpp"
+#include "matroska/source/track_treatment.hpp"
 
 #include <algorithm>
 #include <array>

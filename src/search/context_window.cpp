@@ -1,24 +1,11 @@
-#include "output/context_action.hpp"
-
-#include <utility>
+#include "search/context_window.hpp"
 
 namespace cuesift {
 
-context_action::context_action(std::unique_ptr<action> shown, std::size_t before,
-                               std::size_t after)
-    : shown_(std::move(shown)), before_(before), after_(after) {}
+context_window::context_window(action& shown, std::size_t before, std::size_t after)
+    : shown_(shown), before_(before), after_(after) {}
 
-void context_action::begin_file(const searched_file& file) {
-    // Neighbours kept for a match that never came in the last file are dropped.
-    windows_.clear();
-    shown_->begin_file(file);
-}
-
-void context_action::end_file(const searched_file& file, const file_outcome& outcome) {
-    shown_->end_file(file, outcome);
-}
-
-context_action::track_window& context_action::window_of(const subtitle_track& track) {
+context_window::track_window& context_window::window_of(const subtitle_track& track) {
     for (track_window& window : windows_) {
         if (window.number == track.number) return window;
     }
@@ -27,20 +14,20 @@ context_action::track_window& context_action::window_of(const subtitle_track& tr
     return window;
 }
 
-void context_action::show(track_window& window, std::uint64_t index, const subtitle_event& event,
+void context_window::show(track_window& window, std::uint64_t index, const subtitle_event& event,
                           bool matched) {
     const bool follows_on = window.last_shown && *window.last_shown + 1 == index;
-    if (shown_any_ && !follows_on) shown_->context_break();
+    if (shown_any_ && !follows_on) shown_.context_break();
     if (matched) {
-        shown_->match(event);
+        shown_.match(event);
     } else {
-        shown_->context(event);
+        shown_.context(event);
     }
     window.last_shown = index;
     shown_any_ = true;
 }
 
-void context_action::keep(track_window& window, std::uint64_t index, const subtitle_event& event) {
+void context_window::keep(track_window& window, std::uint64_t index, const subtitle_event& event) {
     if (before_ == 0) return;
     // The ring starts empty and grows only while it is not full, so that a count meant as
     // "everything before" costs the subtitles seen, not the count. Until it is full it starts at
@@ -60,7 +47,7 @@ void context_action::keep(track_window& window, std::uint64_t index, const subti
     kept.end_time = event.end_time;
 }
 
-void context_action::match(const subtitle_event& event) {
+void context_window::match(const subtitle_event& event) {
     track_window& window = window_of(*event.track);
     const std::uint64_t index = window.next_index++;
     for (std::size_t k = 0; k < window.kept_count; ++k) {
@@ -75,7 +62,7 @@ void context_action::match(const subtitle_event& event) {
     window.after_left = after_;
 }
 
-void context_action::context(const subtitle_event& event) {
+void context_window::other(const subtitle_event& event) {
     track_window& window = window_of(*event.track);
     const std::uint64_t index = window.next_index++;
     if (window.after_left > 0) {

@@ -1,4 +1,4 @@
-#include "matroska/mapped_file.hpp"
+#include "file/mapped_file.hpp"
 
 #include <windows.h>
 #include <psapi.h>
@@ -12,7 +12,7 @@
 
 // On Windows the mapping handle is the file-mapping object; the view's start is found again from
 // data and the alignment prefix.
-namespace matroska {
+namespace cuesift {
 namespace {
 
 HANDLE handle_of(mapped_file::native_handle handle) noexcept {
@@ -174,4 +174,4 @@ bool mapped_file::resident(std::uint64_t offset, std::uint64_t length) const noe
     return true;
 }
 
-}  // namespace matroska
+}  // namespace cuesift

@@ -1,4 +1,4 @@
-#include "matroska/mapped_file_reader.hpp"
+#include "file/mapped_file_reader.hpp"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 
 #include "support/temporary_folder.hpp"
 
-namespace matroska {
+namespace cuesift {
 namespace {
 
 // A run of reads as the index path makes them: pieces inside what an earlier read brought in,
@@ -43,4 +43,4 @@ TEST(mapped_file_reader, every_read_gives_the_bytes_of_its_piece) {
 }
 
 }  // namespace
-}  // namespace matroska
+}  // namespace cuesift

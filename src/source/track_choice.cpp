@@ -1,4 +1,4 @@
-#include "search/track_choice.hpp"
+#include "source/track_choice.hpp"
 
 #include <algorithm>
 #include <utility>

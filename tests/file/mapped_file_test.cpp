@@ -1,4 +1,4 @@
-#include "matroska/mapped_file.hpp"
+#include "file/mapped_file.hpp"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "support/platform.hpp"
 #include "support/temporary_folder.hpp"
 
-namespace matroska {
+namespace cuesift {
 namespace {
 
 namespace fs = std::filesystem;
@@ -296,4 +296,4 @@ TEST_F(mapped_file_test, a_bus_error_outside_the_mappings_still_ends_the_process
 #endif
 
 }  // namespace
-}  // namespace matroska
+}  // namespace cuesift

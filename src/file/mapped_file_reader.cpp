@@ -1,8 +1,8 @@
-#include "matroska/mapped_file_reader.hpp"
+#include "file/mapped_file_reader.hpp"
 
 #include <algorithm>
 
-namespace matroska {
+namespace cuesift {
 namespace {
 
 // The smallest page size of the systems that map files: a read that stops at a multiple of it
@@ -30,4 +30,4 @@ byte_span mapped_file_reader::read(byte_span piece) {
     return {buffer_.data(), piece.size()};
 }
 
-}  // namespace matroska
+}  // namespace cuesift

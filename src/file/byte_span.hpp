@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace matroska {
+namespace cuesift {
 
 // A non-owning, read-only view of contiguous bytes, normally inside a mapped file.
 class byte_span {
@@ -36,4 +36,4 @@ private:
     std::uint64_t size_ = 0;
 };
 
-}  // namespace matroska
+}  // namespace cuesift

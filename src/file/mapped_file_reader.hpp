@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "matroska/mapped_file.hpp"
-#include "matroska/piece_reader.hpp"
+#include "file/mapped_file.hpp"
+#include "file/piece_reader.hpp"
 
-namespace matroska {
+namespace cuesift {
 
 // Copies pieces of one mapped file into one buffer reused from read to read, without touching
 // the mapping's pages; pieces given to it lie inside its mapping. Each read runs on to the end of
@@ -28,4 +28,4 @@ private:
     std::size_t buffered_size_ = 0;
 };
 
-}  // namespace matroska
+}  // namespace cuesift

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "matroska/byte_span.hpp"
+#include "file/byte_span.hpp"
 
-namespace matroska {
+namespace cuesift {
 
 // Tells the system how a file's bytes are about to be read, so that a cold file is fetched as the
 // reader needs it. Only advice: the bytes read are the same whatever is said.
@@ -29,4 +29,4 @@ public:
     bool in_memory(byte_span) const override { return true; }
 };
 
-}  // namespace matroska
+}  // namespace cuesift

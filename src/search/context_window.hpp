@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,22 +12,19 @@
 namespace cuesift {
 
 // Chooses the subtitles shown around each match: up to `before` subtitles of the same track
-// before it and `after` after it, each shown once. It hears every subtitle of the searched tracks
-// and hands the action that writes them each match, each chosen neighbour as context, and a break
-// before a group that does not follow on from the track's last shown subtitle, once anything has
-// been shown in the run (grep's "--", also between files).
-class context_action final : public action {
+// before it and `after` after it, each shown once. The search tells it of every subtitle of the
+// searched tracks; it hands the action that shows them each match, each chosen neighbour as
+// context, and a break before a group that does not follow on from the track's last shown
+// subtitle, once anything has been shown in the run (grep's "--", also between files).
+class context_window {
 public:
-    context_action(std::unique_ptr<action> shown, std::size_t before, std::size_t after);
+    context_window(action& shown, std::size_t before, std::size_t after);
 
-    bool needs_time() const override { return shown_->needs_time(); }
-    bool needs_context() const override { return true; }
-    void begin_file(const searched_file& file) override;
-    void match(const subtitle_event& event) override;
-    void context(const subtitle_event& event) override;
-    bool file_done() const override { return shown_->file_done(); }
-    void end_file(const searched_file& file, const file_outcome& outcome) override;
-    void finish() override { shown_->finish(); }
+    // Neighbours kept for a match that never came in the last file are dropped.
+    void begin_file() { windows_.clear(); }
+    void match(const subtitle_event& event);
+    // A subtitle that did not match.
+    void other(const subtitle_event& event);
 
 private:
     // A subtitle kept as a possible "before" neighbour: the event's views copied.
@@ -55,7 +51,7 @@ private:
     void show(track_window& window, std::uint64_t index, const subtitle_event& event, bool matched);
     void keep(track_window& window, std::uint64_t index, const subtitle_event& event);
 
-    std::unique_ptr<action> shown_;
+    action& shown_;
     std::size_t before_;
     std::size_t after_;
     std::vector<track_window> windows_;  // of the current file; a file has few tracks

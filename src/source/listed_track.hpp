@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "search/subtitle_event.hpp"
+#include "source/subtitle_track.hpp"
 
 namespace cuesift {
 

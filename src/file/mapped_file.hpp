@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <system_error>
 
-#include "matroska/byte_span.hpp"
+#include "file/byte_span.hpp"
 
-namespace matroska {
+namespace cuesift {
 
 // The read-only memory mapping of one input file. Move-only; the bytes live as long as it does.
 // A file that shrinks while it is mapped does not end the program: reads past its new end see
@@ -79,4 +79,4 @@ private:
     mutable bool copy_fell_short_ = false;
 };
 
-}  // namespace matroska
+}  // namespace cuesift

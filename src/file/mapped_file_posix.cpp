@@ -1,4 +1,4 @@
-#include "matroska/mapped_file.hpp"
+#include "file/mapped_file.hpp"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -16,7 +16,7 @@
 #include "matroska/long_path_posix.hpp"
 
 // On POSIX the mapping handle is the address of the view: munmap needs nothing else.
-namespace matroska {
+namespace cuesift {
 namespace {
 
 std::uint64_t allocation_granularity() noexcept {
@@ -239,4 +239,4 @@ bool mapped_file::resident(std::uint64_t offset, std::uint64_t length) const noe
     return true;
 }
 
-}  // namespace matroska
+}  // namespace cuesift

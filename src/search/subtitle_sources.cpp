@@ -1,0 +1,32 @@
+#include "search/subtitle_sources.hpp"
+
+#include <cstdint>
+#include <stdexcept>
+
+#include "matroska/source/document_source.hpp"
+
+namespace cuesift {
+namespace {
+
+// Every kind of file searched, each telling its own files from their first bytes.
+constexpr source_kind kinds[] = {
+    {matroska::claims, matroska::open_subtitles},
+};
+
+// Enough for any kind's signature.
+constexpr std::uint64_t first_bytes_size = 64;
+
+}  // namespace
+
+std::unique_ptr<subtitle_source> open_subtitle_source(const source_input& input,
+                                                      const source_options& options) {
+    // Read as a piece, so that the mapping's pages are not touched before a source gives advice.
+    const byte_span first_bytes = input.reader.read(input.bytes.first(first_bytes_size));
+    for (const source_kind& kind : kinds) {
+        if (kind.claims(first_bytes)) return kind.open(input, options);
+    }
+    // Matroska was long the only kind: a file of none says so as it always did.
+    throw std::runtime_error("Not a matroska file!");
+}
+
+}  // namespace cuesift
