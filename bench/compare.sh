@@ -11,7 +11,7 @@
 #   bench/compare.sh [corpus folder]          (default build-bench/corpus)
 # Environment: CUESIFT (default build/cuesift), OLD_CUESIFT (the previous release, when present),
 # ROUNDS (default 5), STATES (default "warm warm4k cold"), TARGETS (default "movie subtitles
-# episodes").
+# episodes sidecar").
 set -euo pipefail
 export LC_ALL=C.UTF-8
 
@@ -21,7 +21,7 @@ cuesift=$(realpath "${CUESIFT:-$root/build/cuesift}")
 old=${OLD_CUESIFT:-/work/notes/bin/cuesift-1.0.5}
 rounds=${ROUNDS:-5}
 states=${STATES:-warm warm4k cold}
-targets=${TARGETS:-movie subtitles episodes}
+targets=${TARGETS:-movie subtitles episodes sidecar}
 word=quixotic
 cache="python3 $root/bench/page_cache.py"
 
@@ -59,12 +59,19 @@ commands_for() {
       printf 'mkvextract loop | grep\tfor f in %q/*.mkv; do mkvextract -q "$f" tracks 2:/dev/stdout; done | grep %s\n' "$folder" "$word"
       printf 'cat\tcat %q/*.mkv >/dev/null\n' "$folder"
       ;;
+    sidecar)
+      # The same cues as a subtitle file and muxed alone into Matroska.
+      local folder="$corpus/sidecar"
+      printf 'cuesift .srt\t%s %s %q\n' "$cuesift" "$word" "$folder/subtitles.srt"
+      printf 'cuesift .mkv\t%s %s %q\n' "$cuesift" "$word" "$folder/subtitles.mkv"
+      printf 'grep .srt\tgrep %s %q\n' "$word" "$folder/subtitles.srt"
+      ;;
   esac
 }
 
 path_of() { # target
   case "$1" in
-    episodes) echo "$corpus/episodes" ;;
+    episodes | sidecar) echo "$corpus/$1" ;;
     *) echo "$corpus/$1.mkv" ;;
   esac
 }

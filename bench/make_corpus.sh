@@ -7,6 +7,8 @@
 #   encoded once and appended to itself with mkvmerge, 1.5-2 GB; an SRT and an ASS track of 1,500
 #   cues each, the rare word in exactly 3 SRT cues.
 # - subtitles.mkv: subtitles only, 100,000 cues per track (SRT and ASS), the rare word in 3 cues.
+# - sidecar/: the same 100,000 SRT cues as a subtitle file beside a video would hold them
+#   (subtitles.srt), and muxed alone into a subtitle-only Matroska file (subtitles.mkv).
 # - episodes/: 20 episode-sized files (two parts each, ~300 MB), each with subtitles of its own and
 #   the rare word in one cue.
 # --short makes the same shapes from a 1-minute part, for trying the scripts out.
@@ -91,6 +93,12 @@ if [ ! -s "$out/subtitles.mkv" ]; then
     --language 0:eng "$out/subtitles.srt" --language 0:eng "$out/subtitles.ass"
   mv "$out/subtitles.tmp.mkv" "$out/subtitles.mkv"
 fi
+if [ ! -s "$out/sidecar/subtitles.mkv" ]; then
+  mkdir -p "$out/sidecar"
+  cp "$out/subtitles.srt" "$out/sidecar/subtitles.srt"
+  mkvmerge --quiet -o "$out/sidecar/subtitles.tmp.mkv" --language 0:eng "$out/sidecar/subtitles.srt"
+  mv "$out/sidecar/subtitles.tmp.mkv" "$out/sidecar/subtitles.mkv"
+fi
 
 episode_seconds=$((part_seconds * episode_parts))
 for ((e = 1; e <= episodes; e++)); do
@@ -100,5 +108,5 @@ for ((e = 1; e <= episodes; e++)); do
   mux "$out/episodes/$name.mkv" "$episode_parts" "$out/$name.srt" "$out/$name.ass"
 done
 
-ls -l "$out" "$out/episodes"
+ls -l "$out" "$out/episodes" "$out/sidecar"
 du -sh "$out"

@@ -22,6 +22,8 @@ GOALS = (
     ("subtitles", "warm", "cuesift 1.0.5", "cuesift", 1),
     ("subtitles", "warm4k", "cuesift 1.0.5", "cuesift", 1),
     ("subtitles", "cold", "cuesift 1.0.5", "cuesift", 1),
+    ("sidecar", "warm", "cuesift .mkv", "cuesift .srt", 1),
+    ("sidecar", "cold", "cuesift .mkv", "cuesift .srt", 1),
 )
 
 

@@ -17,6 +17,8 @@ Register-ArgumentCompleter -Native -CommandName cuesift, cuesift.exe -ScriptBloc
         '-r --recursive: Walk each directory operand'
         '--include: Names of the files to search in walked directories'
         '--exclude: Names of the files and directories a walk passes over'
+        '--all-formats: Walks take every kind of file cuesift reads'
+        '--sub-encoding: The encoding of subtitle files when the detected one is wrong'
         '-q --quiet: Print nothing; stop at the first match'
         '-m --max-count: Stop searching a file after this many matches'
         '--no-index: Read every block, not only those the index points to'
@@ -32,7 +34,7 @@ Register-ArgumentCompleter -Native -CommandName cuesift, cuesift.exe -ScriptBloc
         '--color: When to colour the output'
     )
     # Compared with letter case (-ccontains): -c counts, -C takes a number.
-    $takingValue = @('--include', '--exclude', '-m', '--max-count', '--track', '--language',
+    $takingValue = @('--include', '--exclude', '--sub-encoding', '-m', '--max-count', '--track', '--language',
                      '-A', '--after-context', '-B',
                      '--before-context', '-C', '--context', '--color')
     $colorValues = @('auto', 'always', 'never')

@@ -13,8 +13,10 @@ _arguments -s -S -A '-*' \
   '--unicode[match characters, not bytes]' \
   '(-c --count -l --files-with-matches --list-tracks)'{-c,--count}'[print the number of matches of each file]' \
   '(-r --recursive)'{-r,--recursive}'[walk each directory operand]' \
-  '--include=[names of the files to search in walked directories]:globs (* wildcard, | between):' \
+  '(--all-formats)--include=[names of the files to search in walked directories]:globs (* wildcard, | between):' \
   '*--exclude=[names of the files and directories a walk passes over]:globs (* wildcard, | between):' \
+  '(--include)--all-formats[walks take every kind of file cuesift reads]' \
+  '--sub-encoding=[the encoding of subtitle files when the detected one is wrong]:encoding:' \
   '(-q --quiet)'{-q,--quiet}'[print nothing; stop at the first match]' \
   '(-m --max-count)'{-m,--max-count}'[stop searching a file after this many matches]:number:' \
   '--no-index[read every block, not only those the index points to]' \

@@ -26,6 +26,9 @@
 #include "search/plain_matcher.hpp"
 #include "search/regex_matcher.hpp"
 #include "search/search_file.hpp"
+#include "subtitle_file/subtitle_parser.hpp"
+#include "subtitle_file/subtitle_probe.hpp"
+#include "subtitle_file/subtitle_text.hpp"
 #include "support/copying_reader.hpp"
 #include "support/temporary_folder.hpp"
 #include "text/escape_literal.hpp"
@@ -476,6 +479,51 @@ void fuzz_ass_overrides(const std::uint8_t* data, std::size_t size) {
     const std::string pieces = override_pieces_from(bytes);
     check_override_scan(pieces);
     check_ass_extract("0,0,Sign,,0,0,0,," + pieces);
+}
+
+namespace {
+
+void fuzz_subtitle_file(const std::uint8_t* data, std::size_t size, subtitle_file::subtitle_format format) {
+    const std::string_view bytes = chars(data, size);
+    subtitle_file::probe_subtitle_format(bytes);
+    std::string storage;
+    std::string_view text;
+    try {
+        text = subtitle_file::utf8_subtitle_text(bytes, "", storage);
+    } catch (const std::runtime_error&) {
+        return;  // an encoding the system cannot convert: the file's reported error
+    }
+    const subtitle_file::parsed_subtitles parsed = subtitle_file::parse_subtitles(format, text);
+    const subtitle_file::cue_list& cues = parsed.cues;
+    // Each cue's payload is at most its lines, a line break and a few fields more.
+    require(cues.payloads().size() <= 2 * text.size() + 32 * cues.cues().size(), "payloads grow with the text");
+    const auto extractor = make_subtitle_text_extractor(subtitle_file::codec_id(parsed.format));
+    require(extractor != nullptr, "a codec with an extractor");
+    std::string extracted;
+    std::chrono::nanoseconds last_start{};
+    for (const subtitle_file::cue& c : cues.cues()) {
+        require(c.start >= last_start && c.end >= c.start, "cues in start order, none ending early");
+        last_start = c.start;
+        require(c.payload_offset <= cues.payloads().size() &&
+                    c.payload_size <= cues.payloads().size() - c.payload_offset,
+                "payload inside the list's text");
+        const std::string_view payload = cues.payload(c);
+        extractor->extract({reinterpret_cast<const std::uint8_t*>(payload.data()), payload.size()}, extracted);
+    }
+}
+
+}  // namespace
+
+void fuzz_srt(const std::uint8_t* data, std::size_t size) {
+    fuzz_subtitle_file(data, size, subtitle_file::subtitle_format::srt);
+}
+
+void fuzz_ass(const std::uint8_t* data, std::size_t size) {
+    fuzz_subtitle_file(data, size, subtitle_file::subtitle_format::ass);
+}
+
+void fuzz_webvtt(const std::uint8_t* data, std::size_t size) {
+    fuzz_subtitle_file(data, size, subtitle_file::subtitle_format::webvtt);
 }
 
 }  // namespace cuesift::fuzzing

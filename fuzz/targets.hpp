@@ -61,5 +61,10 @@ void fuzz_extractors(const std::uint8_t* data, std::size_t size);
 void fuzz_patterns(const std::uint8_t* data, std::size_t size);
 // The override-block scan and the ASS extractor against the regular expression they replaced.
 void fuzz_ass_overrides(const std::uint8_t* data, std::size_t size);
+// A subtitle file's bytes through the probe, the conversion to UTF-8 and one kind's parser,
+// checking the cues' order, times and payload sizes, then their extractor on every payload.
+void fuzz_srt(const std::uint8_t* data, std::size_t size);
+void fuzz_ass(const std::uint8_t* data, std::size_t size);
+void fuzz_webvtt(const std::uint8_t* data, std::size_t size);
 
 }  // namespace cuesift::fuzzing

@@ -2,9 +2,9 @@
 # Cross-builds cuesift.exe and its tests for 64-bit Windows with MinGW-w64:
 #   build_windows.sh [folder, default build-windows] [-Dcmake_option...] [target...]
 # What Debian ships for Linux only is cross-built once into <folder>/deps: PCRE2 (8-bit, JIT,
-# static) from Debian's source package, GoogleTest from libgtest-dev's sources. CLI11 and
-# nlohmann/json are header-only; the build sees their folders alone, never the rest of
-# /usr/include.
+# static) and uchardet (static) from Debian's source packages, GoogleTest from libgtest-dev's
+# sources. CLI11 and nlohmann/json are header-only; the build sees their folders alone, never the
+# rest of /usr/include.
 # Safe to run again: only changes rebuild.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,23 +28,34 @@ jobs=$(nproc)
 cross=(-DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCUESIFT_WINDOWS_PREFIX="$deps" -DCMAKE_BUILD_TYPE=Release
        -DCMAKE_INSTALL_PREFIX="$deps")
 
-# PCRE2: the release Debian's package is built from.
-pcre2_package=pcre2=10.42-1
+# A library from the release of Debian's source package that its Linux package is built from,
+# cross-built and installed into the prefix unless it is there.
+#   from_source_package package=version installed-library cmake-option...
+from_source_package() {
+  local package=$1 library=$2 name=${1%%=*}
+  shift 2
+  [ -f "$deps/lib/$library" ] && return
+  rm -rf "$deps/src/$name" "$deps/build/$name"
+  mkdir -p "$deps/src/$name"
+  (cd "$deps/src/$name" && apt-get source -qq --download-only "$package" 2>/dev/null)
+  tar -xf "$deps/src/$name/${name}"_*.orig.tar.[gx]z -C "$deps/src/$name" --strip-components=1
+  cmake -S "$deps/src/$name" -B "$deps/build/$name" "${cross[@]}" "$@" >/dev/null
+  cmake --build "$deps/build/$name" -j "$jobs" >/dev/null
+  cmake --install "$deps/build/$name" >/dev/null
+}
+
+# PCRE2: 8-bit, JIT, static.
 if [ ! -f "$deps/lib/libpcre2-8.a" ]; then
-  rm -rf "$deps/src/pcre2" "$deps/build/pcre2"
-  mkdir -p "$deps/src/pcre2"
-  (cd "$deps/src/pcre2" && apt-get source -qq --download-only "$pcre2_package" 2>/dev/null)
-  tar -xzf "$deps/src/pcre2/"pcre2_*.orig.tar.gz -C "$deps/src/pcre2" --strip-components=1
-  cmake -S "$deps/src/pcre2" -B "$deps/build/pcre2" "${cross[@]}" -DBUILD_SHARED_LIBS=OFF \
-    -DBUILD_STATIC_LIBS=ON -DPCRE2_BUILD_PCRE2_8=ON -DPCRE2_BUILD_PCRE2_16=OFF \
-    -DPCRE2_BUILD_PCRE2_32=OFF -DPCRE2_SUPPORT_JIT=ON -DPCRE2_BUILD_PCRE2GREP=OFF \
-    -DPCRE2_BUILD_TESTS=OFF >/dev/null
-  cmake --build "$deps/build/pcre2" -j "$jobs" >/dev/null
-  cmake --install "$deps/build/pcre2" >/dev/null
+  from_source_package pcre2=10.42-1 libpcre2-8.a -DBUILD_SHARED_LIBS=OFF -DBUILD_STATIC_LIBS=ON \
+    -DPCRE2_BUILD_PCRE2_8=ON -DPCRE2_BUILD_PCRE2_16=OFF -DPCRE2_BUILD_PCRE2_32=OFF \
+    -DPCRE2_SUPPORT_JIT=ON -DPCRE2_BUILD_PCRE2GREP=OFF -DPCRE2_BUILD_TESTS=OFF
   # A static-only build leaves PCRE2_STATIC out of the pkg-config file; without it the headers
   # declare every function as imported from a DLL.
   sed -i 's/^Cflags: .*/& -DPCRE2_STATIC/' "$deps/lib/pkgconfig/libpcre2-8.pc"
 fi
+
+# uchardet: static, without its command-line tool.
+from_source_package uchardet=0.0.7-1 libuchardet.a -DBUILD_SHARED_LIBS=OFF -DBUILD_BINARY=OFF
 
 # GoogleTest, from the sources libgtest-dev installs.
 if [ ! -f "$deps/lib/libgtest.a" ]; then

@@ -117,6 +117,15 @@ command_line::command_line() : parser_(std::make_unique<command_line_parser>()) 
                    "--exclude '.Trash-*'")
         ->type_name("GLOB")
         ->allow_extra_args(false);
+    app.add_flag("--all-formats", options_.all_formats,
+                 "In recursive mode, include every kind of file cuesift reads: besides Matroska, "
+                 "the subtitle files *.srt|*.ass|*.ssa|*.vtt, in any letter case; not with "
+                 "--include. Example: cuesift -r --all-formats hello videos/")
+        ->excludes("--include");
+    app.add_option("--sub-encoding", options_.subtitle_encoding,
+                   "The encoding of subtitle files that are neither UTF-8 nor marked as UTF-16, "
+                   "when the detected one is wrong. Example: --sub-encoding cp1250")
+        ->type_name("NAME");
     app.add_flag("--no-index", options_.no_index,
                  "Read every block of each file, not only the subtitle blocks its index (Cues) "
                  "points to.");

@@ -25,6 +25,8 @@ struct command_line_options {
     bool recursive = false;
     std::optional<std::string> include;  // absent when not given: the default filter applies
     std::vector<std::string> excludes;    // --exclude, each time it is given
+    bool all_formats = false;
+    std::string subtitle_encoding;  // --sub-encoding; empty when not given
     bool no_index = false;
     bool json = false;
     bool files_with_matches = false;

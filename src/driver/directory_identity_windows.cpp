@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "matroska/long_path_windows.hpp"
+#include "file/long_path_windows.hpp"
 
 namespace cuesift {
 
 std::optional<directory_identity> identity_of(const std::filesystem::path& path) noexcept {
-    const std::wstring reached = matroska::system_path(path);
+    const std::wstring reached = system_path(path);
     // A directory opens only with backup semantics; opening without FILE_FLAG_OPEN_REPARSE_POINT
     // follows links and junctions to the directory they lead to.
     const HANDLE handle =

@@ -8,7 +8,7 @@
 #include <cstring>
 
 #include "driver/path_status_posix.hpp"
-#include "matroska/long_path_posix.hpp"
+#include "file/long_path_posix.hpp"
 
 namespace cuesift {
 
@@ -18,7 +18,7 @@ struct directory_listing::state {
 
 directory_listing::directory_listing(const std::filesystem::path& path, std::error_code& error)
     : state_(std::make_unique<state>()) {
-    const matroska::reached_path reached(path, error);
+    const reached_path reached(path, error);
     if (error) return;
     const int handle = ::openat(reached.folder(), reached.rest(),
                                 O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "driver/path_status.hpp"
-#include "matroska/long_path_windows.hpp"
+#include "file/long_path_windows.hpp"
 
 namespace cuesift {
 
@@ -32,7 +32,7 @@ directory_listing::directory_listing(const std::filesystem::path& path, std::err
     : state_(std::make_unique<state>()) {
     error.clear();
     state_->directory = path;
-    const std::wstring pattern = matroska::system_path(path / L"*");
+    const std::wstring pattern = system_path(path / L"*");
     state_->search = ::FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &state_->found,
                                         FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH);
     if (state_->search != INVALID_HANDLE_VALUE) {

@@ -20,7 +20,6 @@
 #include "output/files_with_matches_action.hpp"
 #include "output/json_action.hpp"
 #include "output/json_track_list_action.hpp"
-#include "output/max_count_action.hpp"
 #include "output/output.hpp"
 #include "output/print_action.hpp"
 #include "output/quiet_action.hpp"
@@ -58,7 +57,9 @@ file_job search_job(const command_line_options& options, context_window* context
     search_options search;
     search.source.index = options.no_index ? index_use::never : index_use::when_complete;
     search.source.tracks = track_choice(options.tracks, options.languages);
+    search.source.subtitle_encoding = options.subtitle_encoding;
     search.context = context;
+    search.max_count = options.max_count;
     return [run_matcher, search = std::move(search)](
                const std::filesystem::path& path, action& file_action, file_outcome& outcome) {
         search_file(path, *run_matcher, file_action, outcome, search);
@@ -93,13 +94,10 @@ std::unique_ptr<action> make_shown_action(const command_line_options& options) {
     return std::make_unique<print_action>(colors, visible_controls);
 }
 
-// -q and -m are of searches; a track list is written whole.
+// -q is of searches; a track list is written whole.
 std::unique_ptr<action> make_action(const command_line_options& options) {
-    if (options.list_tracks) return make_shown_action(options);
-    if (options.quiet) return std::make_unique<quiet_action>();
-    std::unique_ptr<action> shown = make_shown_action(options);
-    if (!options.max_count) return shown;
-    return std::make_unique<max_count_action>(std::move(shown), *options.max_count);
+    if (options.quiet && !options.list_tracks) return std::make_unique<quiet_action>();
+    return make_shown_action(options);
 }
 
 // grep's contract: 0 after a match, 1 without one, 2 after an error, which -q lets a match
@@ -162,6 +160,7 @@ int run(int argc, char** argv) {
     settings.include = options.include;
     settings.excludes = options.excludes;
     settings.recursive = options.recursive;
+    settings.all_formats = options.all_formats;
 
     bool failed = false;
     try {

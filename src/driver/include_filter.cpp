@@ -50,8 +50,8 @@ include_filter make_include_filter(std::string value) {
     return compile_include_filter(value, false);
 }
 
-include_filter make_default_include_filter() {
-    return compile_include_filter(default_include, true);
+include_filter make_default_include_filter(bool all_formats) {
+    return compile_include_filter(all_formats ? all_formats_include : default_include, true);
 }
 
 bool include_filter_matches(const include_filter& filter, const std::filesystem::path& entry) {

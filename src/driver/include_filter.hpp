@@ -12,6 +12,8 @@ namespace cuesift {
 // The --include value when the user gives none. Unlike a given value, it is matched without
 // regard to ASCII letter case, since libraries hold EP01.MKV as often as ep01.mkv.
 inline constexpr std::string_view default_include = "*.mkv|*.mks|*.webm";
+// The same for --all-formats: every kind of file cuesift reads, Matroska and subtitle files.
+inline constexpr std::string_view all_formats_include = "*.mkv|*.mks|*.webm|*.srt|*.ass|*.ssa|*.vtt";
 
 // The compiled --include value: one whole-name pattern per `|`-separated alternative. Empty
 // (no alternatives) includes nothing.
@@ -30,8 +32,9 @@ std::string translate_include_alternative(std::string_view alternative);
 // alternative is a valid pattern.
 include_filter make_include_filter(std::string value);
 
-// The filter of default_include, matched without regard to ASCII letter case.
-include_filter make_default_include_filter();
+// The filter of default_include, or of all_formats_include, matched without regard to ASCII
+// letter case.
+include_filter make_default_include_filter(bool all_formats);
 
 // Whole-name wildcard matching without the engine, in time proportional to the product of the
 // lengths: `*` is any run of bytes, every other byte stands for itself (ASCII letters for either

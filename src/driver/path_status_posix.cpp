@@ -6,7 +6,7 @@
 #include <cerrno>
 
 #include "driver/path_status_posix.hpp"
-#include "matroska/long_path_posix.hpp"
+#include "file/long_path_posix.hpp"
 
 namespace cuesift {
 namespace {
@@ -41,7 +41,7 @@ std::filesystem::file_type type_at(int folder, const char* name, std::error_code
 
 std::filesystem::file_type type_of_path(const std::filesystem::path& path,
                                         std::error_code& error) noexcept {
-    const matroska::reached_path reached(path, error);
+    const reached_path reached(path, error);
     if (error) return std::filesystem::file_type::none;
     return type_at(reached.folder(), reached.rest(), error);
 }

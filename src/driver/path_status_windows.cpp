@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "matroska/long_path_windows.hpp"
+#include "file/long_path_windows.hpp"
 
 namespace cuesift {
 namespace {
@@ -36,7 +36,7 @@ std::filesystem::file_type type_of_path(const std::filesystem::path& path,
                                         std::error_code& error) noexcept {
     // The attributes come without opening the file, so a file another program holds open
     // exclusively still has a type.
-    const std::wstring reached = matroska::system_path(path);
+    const std::wstring reached = system_path(path);
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (!::GetFileAttributesExW(reached.c_str(), GetFileExInfoStandard, &data)) {
         return failure(::GetLastError(), error);

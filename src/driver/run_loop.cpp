@@ -172,7 +172,7 @@ walk_summary search_operands(std::vector<std::filesystem::path> operands, const 
     // them.
     if (settings.show_file_names || settings.recursive) {
         filters.emplace(settings.include ? make_include_filter(*settings.include)
-                                         : make_default_include_filter(),
+                                         : make_default_include_filter(settings.all_formats),
                         make_exclude_filter(settings.excludes));
     }
 

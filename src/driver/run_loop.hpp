@@ -17,6 +17,7 @@ struct run_settings {
     bool full_path = false;  // names shown are whole paths, not final components
     std::optional<std::string> include;  // absent: the default include filter
     std::vector<std::string> excludes;   // names a walk passes over, as --exclude gives them
+    bool all_formats = false;            // the default takes subtitle files too
     bool recursive = false;
 };
 

@@ -1,5 +1,6 @@
 #include "search/context_window.hpp"
 
+#include <algorithm>
 namespace cuesift {
 
 context_window::context_window(action& shown, std::size_t before, std::size_t after)
@@ -71,6 +72,11 @@ void context_window::other(const subtitle_event& event) {
         return;
     }
     keep(window, index, event);
+}
+
+bool context_window::showing_after() const {
+    return std::any_of(windows_.begin(), windows_.end(),
+                       [](const track_window& window) { return window.after_left > 0; });
 }
 
 }  // namespace cuesift

@@ -25,6 +25,8 @@ public:
     void match(const subtitle_event& event);
     // A subtitle that did not match.
     void other(const subtitle_event& event);
+    // Whether a match of the current file still wants subtitles after it.
+    bool showing_after() const;
 
 private:
     // A subtitle kept as a possible "before" neighbour: the event's views copied.

@@ -1,5 +1,7 @@
 #include "search/search_file.hpp"
 
+#include <cstdint>
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -9,14 +11,75 @@
 #include "search/subtitle_sources.hpp"
 
 namespace cuesift {
+namespace {
+
+// The file's final name as UTF-8, for what a name may say of its subtitles; empty when the
+// system's name has no such form.
+std::string name_text(const std::filesystem::path& path) {
+    try {
+        const auto name = path.filename().u8string();
+        return std::string(name.begin(), name.end());
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+void search_input(const source_input& input, const matcher& run_matcher, action& file_action,
+                  file_outcome& outcome, const search_options& options) {
+    const std::unique_ptr<subtitle_source> source = open_subtitle_source(input, options.source);
+    // The damage passed over is told also when a later failure ends the search.
+    struct damage_note {
+        const subtitle_source& source;
+        file_outcome& outcome;
+        ~damage_note() { outcome.warning = source.damage(); }
+    } const note{*source, outcome};
+
+    context_window* const context = options.context;
+    if (context) context->begin_file();
+    const bool needs_time = file_action.needs_time();
+    const std::uint64_t most = options.max_count.value_or(UINT64_MAX);
+    std::uint64_t taken = 0;
+    // Past the file's most, grep's -m: matches are only shown as the last one's neighbours.
+    const auto spent = [&] { return taken >= most && (!context || !context->showing_after()); };
+    source_subtitle subtitle;
+    while (source->next(subtitle)) {
+        match_result result = run_matcher.match(subtitle.text);
+        if (result && taken >= most) {
+            if (!context) return;
+            result.reset();
+        }
+        if (!result && !context) continue;
+        subtitle_event event{subtitle.track, subtitle.lace_index, subtitle.text,
+                             result.value_or(match_span{})};
+        if (needs_time) {
+            const subtitle_times times = source->times();
+            event.time = times.start;
+            event.end_time = times.end;
+        }
+        if (!result) {
+            context->other(event);
+            if (spent()) return;
+            continue;
+        }
+        ++taken;
+        if (context) {
+            context->match(event);
+        } else {
+            file_action.match(event);
+        }
+        if (file_action.file_done() || spent()) return;
+    }
+}
+
+}  // namespace
 
 void search_file(const std::filesystem::path& path, const matcher& run_matcher,
                  action& file_action, file_outcome& outcome, const search_options& options) {
     // Outlives the search: everything the search reads points into it.
     const mapped_file file(path);
     mapped_file_reader reader(file);
-    search_bytes(file.bytes(), run_matcher, file_action, outcome, options,
-                 mapped_file_advice(file), reader);
+    search_input({file.bytes(), mapped_file_advice(file), reader, name_text(path)}, run_matcher,
+                 file_action, outcome, options);
     file.check_unchanged();
 }
 
@@ -29,40 +92,7 @@ void search_bytes(byte_span file, const matcher& run_matcher, action& file_actio
 void search_bytes(byte_span file, const matcher& run_matcher, action& file_action,
                   file_outcome& outcome, const search_options& options,
                   const access_advice& advice, piece_reader& reader) {
-    const std::unique_ptr<subtitle_source> source =
-        open_subtitle_source({file, advice, reader}, options.source);
-    // The damage passed over is told also when a later failure ends the search.
-    struct damage_note {
-        const subtitle_source& source;
-        file_outcome& outcome;
-        ~damage_note() { outcome.warning = source.damage(); }
-    } const note{*source, outcome};
-
-    context_window* const context = options.context;
-    if (context) context->begin_file();
-    const bool needs_time = file_action.needs_time();
-    source_subtitle subtitle;
-    while (source->next(subtitle)) {
-        const match_result result = run_matcher.match(subtitle.text);
-        if (!result && !context) continue;
-        subtitle_event event{subtitle.track, subtitle.lace_index, subtitle.text,
-                             result.value_or(match_span{})};
-        if (needs_time) {
-            const subtitle_times times = source->times();
-            event.time = times.start;
-            event.end_time = times.end;
-        }
-        if (!result) {
-            context->other(event);
-            continue;
-        }
-        if (context) {
-            context->match(event);
-        } else {
-            file_action.match(event);
-        }
-        if (file_action.file_done()) return;
-    }
+    search_input({file, advice, reader, {}}, run_matcher, file_action, outcome, options);
 }
 
 }  // namespace cuesift

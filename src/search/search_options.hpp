@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+
 #include "search/context_window.hpp"
 #include "source/subtitle_source.hpp"
 
@@ -10,6 +13,8 @@ struct search_options {
     source_options source;
     // Chooses the subtitles shown around matches, across the run's files; none: matches alone.
     context_window* context = nullptr;
+    // The matching subtitles taken from each file (grep's -m); none: every one.
+    std::optional<std::uint64_t> max_count;
 };
 
 }  // namespace cuesift

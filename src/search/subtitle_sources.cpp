@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "matroska/source/document_source.hpp"
+#include "subtitle_file/subtitle_file_source.hpp"
 
 namespace cuesift {
 namespace {
@@ -11,10 +12,12 @@ namespace {
 // Every kind of file searched, each telling its own files from their first bytes.
 constexpr source_kind kinds[] = {
     {matroska::claims, matroska::open_subtitles},
+    {subtitle_file::claims, subtitle_file::open_subtitles},
 };
 
-// Enough for any kind's signature.
-constexpr std::uint64_t first_bytes_size = 64;
+// Enough for any kind's signature: a subtitle file's may follow a byte-order mark, blank lines
+// and a number line, in UTF-16.
+constexpr std::uint64_t first_bytes_size = 1024;
 
 }  // namespace
 

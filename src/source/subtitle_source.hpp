@@ -48,12 +48,15 @@ struct source_input {
     byte_span bytes;  // the whole file; the source reads only what it needs of it
     const access_advice& advice;
     piece_reader& reader;  // for scattered pieces of a big file
+    std::string_view file_name;  // the file's final name as UTF-8, which may say a language
 };
 
 // What the run asks of every source.
 struct source_options {
     index_use index = index_use::when_complete;
     track_choice tracks;
+    // The encoding of subtitle files that are not UTF-8, as the user names it; empty: detected.
+    std::string subtitle_encoding;
 };
 
 // One kind of file that holds subtitles: whether a file is of this kind, from its first bytes,

@@ -19,6 +19,8 @@ public:
     track_choice(std::vector<std::uint64_t> numbers, const std::vector<std::string>& languages);
 
     bool chooses(const subtitle_track& track) const;
+    // Whether tracks are named by number, which only files with numbered tracks have.
+    bool names_numbers() const noexcept { return !numbers_.empty(); }
 
 private:
     std::vector<std::uint64_t> numbers_;

@@ -1,6 +1,7 @@
 #include "text/utf8.hpp"
 
 #include <cstdint>
+#include <cstring>
 
 namespace cuesift {
 
@@ -8,6 +9,15 @@ bool is_valid_utf8(std::string_view bytes) noexcept {
     std::size_t i = 0;
     const std::size_t size = bytes.size();
     while (i < size) {
+        // Eight ASCII bytes at a time: most subtitle text is ASCII.
+        std::uint64_t word;
+        if (size - i >= sizeof word) {
+            std::memcpy(&word, bytes.data() + i, sizeof word);
+            if ((word & 0x8080808080808080u) == 0) {
+                i += sizeof word;
+                continue;
+            }
+        }
         const auto lead = static_cast<std::uint8_t>(bytes[i]);
         if (lead < 0x80) {
             ++i;

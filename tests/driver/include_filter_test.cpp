@@ -64,7 +64,7 @@ TEST(include_filter, backslash_matches_itself) {
 // Without --include, Matroska's three extensions are taken in any ASCII letter case.
 TEST(include_filter, default_ignores_ascii_letter_case) {
     EXPECT_EQ(default_include, "*.mkv|*.mks|*.webm");
-    const include_filter filter = make_default_include_filter();
+    const include_filter filter = make_default_include_filter(false);
     for (const char* name : {"a.mkv", "EP01.MKV", "x.y.Mkv", ".mkv", "subs.mks", "Subs.MKS",
                              "b.webm", "clip.WebM", "C.WEBM"}) {
         EXPECT_TRUE(include_filter_matches(filter, path_of_text(name))) << name;
@@ -76,6 +76,24 @@ TEST(include_filter, default_ignores_ascii_letter_case) {
         EXPECT_FALSE(include_filter_matches(filter, path_of_text(name))) << name;
     }
     EXPECT_TRUE(include_filter_matches(filter, path_of_text("/videos/Season 1/EP02.MkS")));
+}
+
+// --all-formats adds the subtitle files cuesift reads, in any ASCII letter case too; the default
+// leaves them out.
+TEST(include_filter, all_formats_add_subtitle_files) {
+    const include_filter all = make_default_include_filter(true);
+    const include_filter matroska_only = make_default_include_filter(false);
+    for (const char* name : {"Show - S01E01.en.srt", "a.SRT", "b.ass", "Film.fr.forced.ASS", "c.ssa",
+                             "clip.vtt", "CLIP.VTT"}) {
+        EXPECT_TRUE(include_filter_matches(all, path_of_text(name))) << name;
+        EXPECT_FALSE(include_filter_matches(matroska_only, path_of_text(name))) << name;
+    }
+    for (const char* name : {"a.mkv", "b.webm", "c.MKS"}) {
+        EXPECT_TRUE(include_filter_matches(all, path_of_text(name))) << name;
+    }
+    for (const char* name : {"a.sub", "a.idx", "a.srt.part", "a.txt", "a.mp4"}) {
+        EXPECT_FALSE(include_filter_matches(all, path_of_text(name))) << name;
+    }
 }
 
 // Only the final component is compared, whatever the directories above it are called.

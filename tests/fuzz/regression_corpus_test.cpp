@@ -59,7 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
                       fuzz_target{"index_against_walk", cuesift::fuzzing::fuzz_index_against_walk},
                       fuzz_target{"extractors", cuesift::fuzzing::fuzz_extractors},
                       fuzz_target{"patterns", cuesift::fuzzing::fuzz_patterns},
-                      fuzz_target{"ass_overrides", cuesift::fuzzing::fuzz_ass_overrides}),
+                      fuzz_target{"ass_overrides", cuesift::fuzzing::fuzz_ass_overrides},
+                      fuzz_target{"srt", cuesift::fuzzing::fuzz_srt},
+                      fuzz_target{"ass", cuesift::fuzzing::fuzz_ass},
+                      fuzz_target{"webvtt", cuesift::fuzzing::fuzz_webvtt}),
     [](const ::testing::TestParamInfo<fuzz_target>& info) { return std::string(info.param.name); });
 
 }  // namespace

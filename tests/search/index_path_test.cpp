@@ -306,7 +306,7 @@ TEST_P(generated_files, choose_their_path_and_search_alike_on_both) {
     const search_outcome outcome = expect_same_outcome([&](action& recorder, index_use index) {
         file_outcome ignored;
         matroska::test::copying_reader reader;
-        search_bytes(span, every_text(), recorder, ignored, {{index, tracks}},
+        search_bytes(span, every_text(), recorder, ignored, {{index, tracks, {}}, nullptr, {}},
                      cuesift::no_access_advice(), reader);
     });
     // Every subtitle frame of the chosen tracks was searched, and no video frame.
@@ -355,7 +355,7 @@ TEST(index_path_advice, sparse_until_the_walk_is_chosen) {
         const matroska::test::recorded_advice advice;
         cuesift::in_place_reader reader;
         file_outcome ignored;
-        search_bytes(ebml_writer::span_of(data), every_text(), recorder, ignored, {{c.index, {}}},
+        search_bytes(ebml_writer::span_of(data), every_text(), recorder, ignored, {{c.index, {}, {}}, nullptr, {}},
                      advice, reader);
         EXPECT_EQ(advice.kinds(), c.kinds) << c.name;
         EXPECT_EQ(outcome.events.size(), 8u) << c.name;  // every subtitle of the file
@@ -386,7 +386,7 @@ TEST(index_path_real_files, search_alike_on_both_paths) {
         SCOPED_TRACE(path.filename().string());
         const search_outcome outcome = expect_same_outcome([&](action& recorder, index_use index) {
             file_outcome ignored;
-            search_file(path, every_text(), recorder, ignored, {{index, {}}});
+            search_file(path, every_text(), recorder, ignored, {{index, {}, {}}, nullptr, {}});
         });
         if (outcome.error || outcome.events.empty()) continue;
         const cuesift::mapped_file file(path);
@@ -417,7 +417,7 @@ TEST(index_path_real_files, search_alike_on_both_paths_with_one_track_chosen) {
             const track_choice tracks({number}, {});
             const search_outcome outcome = expect_same_outcome([&](action& recorder, index_use index) {
                 file_outcome ignored;
-                search_file(path, every_text(), recorder, ignored, {{index, tracks}});
+                search_file(path, every_text(), recorder, ignored, {{index, tracks, {}}, nullptr, {}});
             });
             if (outcome.error || outcome.events.empty()) continue;
             const cuesift::mapped_file file(path);
@@ -472,7 +472,7 @@ TEST(index_path_real_files, indexed_fixture_finds_every_subtitle) {
     const search_outcome outcome = outcome_of(
         [&](action& recorder, index_use index) {
             file_outcome ignored;
-            search_file(path, every_text(), recorder, ignored, {{index, {}}});
+            search_file(path, every_text(), recorder, ignored, {{index, {}, {}}, nullptr, {}});
         },
         index_use::when_complete, true);
     EXPECT_FALSE(outcome.error);

@@ -124,7 +124,7 @@ TEST(list_tracks, searched_tracks_are_those_the_search_reads) {
         const plain_matcher every_text("", {});
         file_outcome outcome;
         search_bytes(ebml_writer::span_of(file), every_text, recorder, outcome,
-                     {{index_use::never, chosen}});
+                     {{index_use::never, chosen, {}}, nullptr, {}});
         EXPECT_EQ(listed_as_searched, recorder.matched);
     }
 }

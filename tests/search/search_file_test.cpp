@@ -177,7 +177,7 @@ void search_bytes(const ebml_writer::bytes& file, const matcher& run_matcher, ac
                   const track_choice& tracks = track_choice(), context_window* context = nullptr) {
     file_outcome outcome;
     search_bytes(ebml_writer::span_of(file), run_matcher, file_action, outcome,
-                 {{index_use::when_complete, tracks}, context});
+                 {{index_use::when_complete, tracks, {}}, context, {}});
 }
 
 const ebml_writer::bytes two_tracks = small_matroska(

@@ -11,6 +11,9 @@
 
 namespace matroska::test {
 
+using cuesift::byte_span;
+using cuesift::piece_reader;
+
 class copying_reader final : public piece_reader {
 public:
     byte_span read(byte_span piece) override {

@@ -1,4 +1,4 @@
-#include "matroska/long_path_posix.hpp"
+#include "file/long_path_posix.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace matroska {
+namespace cuesift {
 namespace {
 
 // Folders passed through are only searched, never read: O_PATH where the system has it, so a
@@ -53,4 +53,4 @@ reached_path::~reached_path() {
     if (folder_ != AT_FDCWD) ::close(folder_);
 }
 
-}  // namespace matroska
+}  // namespace cuesift

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace matroska {
+namespace cuesift {
 
 // Where the *at calls (openat, fstatat) reach a path of any length from. The system takes at most
 // PATH_MAX bytes of path in one call while a folder tree may go deeper, so a longer path is
@@ -25,4 +25,4 @@ private:
     const char* rest_;
 };
 
-}  // namespace matroska
+}  // namespace cuesift

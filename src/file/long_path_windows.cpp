@@ -1,10 +1,10 @@
-#include "matroska/long_path_windows.hpp"
+#include "file/long_path_windows.hpp"
 
 #include <windows.h>
 
 #include <string_view>
 
-namespace matroska {
+namespace cuesift {
 
 std::wstring system_path(const std::filesystem::path& path) {
     const std::wstring& given = path.native();
@@ -23,4 +23,4 @@ std::wstring system_path(const std::filesystem::path& path) {
     return LR"(\\?\)" + whole;
 }
 
-}  // namespace matroska
+}  // namespace cuesift

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-namespace matroska {
+namespace cuesift {
 
 // A path in the form Windows' file calls take at any length. Past MAX_PATH they need the whole
 // path behind the \\?\ prefix (with \\?\UNC\ for a share), which they then take as it is, up to
@@ -11,4 +11,4 @@ namespace matroska {
 // as \, no . or ..) first. A shorter path is handed on unchanged.
 std::wstring system_path(const std::filesystem::path& path);
 
-}  // namespace matroska
+}  // namespace cuesift

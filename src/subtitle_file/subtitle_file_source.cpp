@@ -1,0 +1,84 @@
+#include "subtitle_file/subtitle_file_source.hpp"
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "extract/subtitle_text_extractor.hpp"
+#include "subtitle_file/file_name_language.hpp"
+#include "subtitle_file/subtitle_parser.hpp"
+#include "subtitle_file/subtitle_probe.hpp"
+#include "subtitle_file/subtitle_text.hpp"
+
+namespace subtitle_file {
+namespace {
+
+// Matroska's track numbers start at 1, and mkvmerge gives a file muxed alone that number.
+constexpr std::uint64_t track_number = 1;
+
+cuesift::subtitle_track track_of(subtitle_format format, std::string_view file_name) {
+    cuesift::subtitle_track track;
+    track.number = track_number;
+    track.codec_id = codec_id(format);
+    // A name without a language says nothing of it: "und", as mkvmerge stores such a track.
+    track.language = "und";
+    track.language_bcp47 = file_name_language(file_name);
+    return track;
+}
+
+class subtitle_file_source final : public cuesift::subtitle_source {
+public:
+    subtitle_file_source(const cuesift::source_input& input, const cuesift::source_options& options) {
+        // Read once, from start to end.
+        input.advice.read_in_order();
+        const std::string_view text = utf8_subtitle_text(input.bytes.chars(), options.subtitle_encoding, converted_);
+        const std::optional<subtitle_format> format = probe_subtitle_format(text);
+        parsed_ = parse_subtitles(format.value_or(subtitle_format::srt), text);
+        track_ = track_of(parsed_.format, input.file_name);
+        // Track numbers name a Matroska file's tracks; a subtitle file has none to choose.
+        if (options.tracks.names_numbers() || !options.tracks.chooses(track_)) next_ = parsed_.cues.cues().size();
+        extractor_ = cuesift::make_subtitle_text_extractor(track_.codec_id);
+    }
+
+    bool next(cuesift::source_subtitle& out) override {
+        const auto& cues = parsed_.cues.cues();
+        if (next_ == cues.size()) return false;
+        current_ = &cues[next_++];
+        const std::string_view payload = parsed_.cues.payload(*current_);
+        extractor_->extract({reinterpret_cast<const std::uint8_t*>(payload.data()), payload.size()}, text_);
+        out = {&track_, 0, text_};
+        return true;
+    }
+
+    cuesift::subtitle_times times() override { return {current_->start, current_->end}; }
+
+    std::optional<std::string> damage() const override {
+        if (parsed_.passed_over == 0) return std::nullopt;
+        const bool one = parsed_.passed_over == 1;
+        return "passed over " + std::to_string(parsed_.passed_over) + (one ? " block" : " blocks") +
+               " that did not parse";
+    }
+
+private:
+    std::string converted_;  // the file's text when it was not UTF-8
+    parsed_subtitles parsed_;
+    cuesift::subtitle_track track_;
+    std::shared_ptr<cuesift::subtitle_text_extractor> extractor_;
+    std::size_t next_ = 0;
+    const cue* current_ = nullptr;
+    std::string text_;  // one for every cue
+};
+
+}  // namespace
+
+bool claims(cuesift::byte_span first_bytes) {
+    return probe_subtitle_format(first_bytes.chars()).has_value();
+}
+
+std::unique_ptr<cuesift::subtitle_source> open_subtitles(const cuesift::source_input& input,
+                                                         const cuesift::source_options& options) {
+    return std::make_unique<subtitle_file_source>(input, options);
+}
+
+}  // namespace subtitle_file

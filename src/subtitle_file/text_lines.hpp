@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string_view>
+
+namespace subtitle_file {
+
+// The lines of a text, each without its LF and a CR before it, one at a time.
+class text_lines {
+public:
+    explicit text_lines(std::string_view text) noexcept : rest_(text) {}
+
+    // The next line, or false after the last. A text ending with a line break has no empty line
+    // after it.
+    bool next(std::string_view& line) noexcept;
+    // Where the next line begins, to come back to it.
+    std::string_view rest() const noexcept { return rest_; }
+    void rewind(std::string_view rest) noexcept { rest_ = rest; }
+
+private:
+    std::string_view rest_;
+};
+
+// The line without the whitespace at its ends (space, tab, CR, LF, vertical tab, form feed).
+std::string_view trimmed(std::string_view line) noexcept;
+// The line without the whitespace at its end.
+std::string_view trimmed_end(std::string_view line) noexcept;
+
+// Whether `text` begins with `prefix`, ASCII letters compared without case.
+bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) noexcept;
+
+}  // namespace subtitle_file
