@@ -9,13 +9,11 @@
 #include "source/subtitle_source.hpp"
 #include "support/copying_reader.hpp"
 #include "support/mp4_writer.hpp"
-#include "support/thrown_message.hpp"
 
 namespace mp4 {
 namespace {
 
 using namespace mp4_writer;
-using cuesift::testing::thrown_message;
 
 cuesift::byte_span span_of(const bytes& file) { return {file.data(), file.size()}; }
 
@@ -80,6 +78,45 @@ bytes edited_file() {
                       text_track(1, "tx3g", 1000, table, edts));
 }
 
+// Fragments as ffmpeg writes them: the base is the moof, trun's data offset leads to the mdat
+// after it, durations from tfhd, a tfdt in each; then one whose trun has no tfdt and takes its
+// duration and size from trex.
+bytes fragments_from_the_moof() {
+    const bytes media = cat(tx3g_sample("one"), tx3g_sample("two"));
+    const auto trafs = [](std::uint32_t data_offset) {
+        return box("traf", full_box("tfhd", 0, 0x20008, u32(1), u32(250)),
+                   full_box("tfdt", 1, 0, u64(5000)),
+                   full_box("trun", 0, 0x201, u32(2), u32(data_offset), u32(5), u32(5)));
+    };
+    const auto defaults_only = [](std::uint32_t data_offset) {
+        return box("traf", full_box("tfhd", 0, 0x20000, u32(1)),
+                   full_box("trun", 0, 0x1, u32(1), u32(data_offset)));
+    };
+    return cat(fragmented_start("tx3g", 100, 7), fragment(trafs, media),
+               fragment(defaults_only, tx3g_sample("three")));
+}
+
+// Fragments without default-base-is-moof: an explicit base offset, then a moof whose second traf
+// starts where the first one's data (a track not searched) ends.
+bytes fragments_with_other_bases() {
+    bytes file = fragmented_start("tx3g", 1000, 0);
+    const bytes media = tx3g_sample("based");
+    // The mdat's body lies after this moof and the mdat's header.
+    const auto explicit_base = [&](std::uint32_t data_offset) {
+        return box("traf", full_box("tfhd", 0, 0x1, u32(1), u64(file.size() + data_offset)),
+                   full_box("trun", 0, 0x200, u32(1), u32(media.size())));
+    };
+    file = cat(file, fragment(explicit_base, media));
+    const bytes video = bytes(100, 0x55);
+    const auto after_other_track = [&](std::uint32_t data_offset) {
+        return cat(box("traf", full_box("tfhd", 0, 0, u32(7)),
+                       full_box("trun", 0, 0x201, u32(1), u32(data_offset), u32(video.size()))),
+                   box("traf", full_box("tfhd", 0, 0, u32(1)), full_box("tfdt", 0, 0, u32(9000)),
+                       full_box("trun", 0, 0x200, u32(1), u32(7))));
+    };
+    return cat(file, fragment(after_other_track, cat(video, tx3g_sample("after"))));
+}
+
 const std::string utf16_hello = std::string("\xFE\xFF\x00h\x00\xE9", 6);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -112,9 +149,41 @@ INSTANTIATE_TEST_SUITE_P(
         source_case{"stz2_co64_ctts", compact_table_file(), {"1:0 50-150 one", "1:0 100-200 two"}},
         source_case{"edit_list_delays_and_cuts", edited_file(),
                     {"1:0 1500-2500 early", "1:0 2500-3500 later"}},
+        source_case{"fragments_from_the_moof", fragments_from_the_moof(),
+                    {"1:0 5000-5250 one", "1:0 5250-5500 two", "1:0 5500-5600 three"}},
+        source_case{"fragments_with_other_bases", fragments_with_other_bases(),
+                    {"1:0 0-1000 based", "1:0 9000-10000 after"}},
         source_case{"c608_not_searched",
                     one_track_file("c608", {tx3g_sample("captions")}), {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Two tracks of one sample each: ID 3 in English, ID 5 in Portuguese with an elng box for Brazil.
+TEST(movie_source, chooses_tracks_by_id_and_language) {
+    const auto table = [](std::uint32_t offset) {
+        return cat(runs("stts", {{1, 1000}}), stsc(1), stsz({4}), stco({offset}));
+    };
+    const bytes elng = full_box("elng", 0, 0, text("pt-BR"), bytes{0});
+    const bytes file = movie_file(cat(tx3g_sample("en"), tx3g_sample("pt")),
+                                  cat(text_track(3, "tx3g", 1000, table(media_offset)),
+                                      text_track(5, "tx3g", 1000, table(media_offset + 4), {}, "por",
+                                                 "sbtl", elng)));
+    const struct {
+        std::vector<std::uint64_t> numbers;
+        std::vector<std::string> languages;
+        std::vector<std::string> expected;
+    } choices[] = {
+        {{}, {}, {"3:0 0-1000 en", "5:0 0-1000 pt"}},
+        {{5}, {}, {"5:0 0-1000 pt"}},
+        {{}, {"pt-BR"}, {"5:0 0-1000 pt"}},
+        {{}, {"pt-PT"}, {}},
+        {{}, {"en"}, {"3:0 0-1000 en"}},
+    };
+    for (const auto& choice : choices) {
+        cuesift::source_options options;
+        options.tracks = cuesift::track_choice(choice.numbers, choice.languages);
+        EXPECT_EQ(subtitles_of(file, options), choice.expected);
+    }
+}
 
 // Records the pieces read, over a copying reader.
 class recording_reader final : public cuesift::piece_reader {
