@@ -8,6 +8,7 @@
 #include "file/access_advice.hpp"
 #include "source/subtitle_source.hpp"
 #include "support/copying_reader.hpp"
+#include "support/recorded_advice.hpp"
 #include "support/mp4_writer.hpp"
 
 namespace mp4 {
@@ -20,10 +21,12 @@ cuesift::byte_span span_of(const bytes& file) { return {file.data(), file.size()
 // What the source gives, a line a subtitle: "track:lace start-end text", times in milliseconds;
 // then "damage: ..." when it tells of any.
 std::vector<std::string> subtitles_of(const bytes& file, cuesift::source_options options = {},
-                                      cuesift::piece_reader* reader = nullptr) {
+                                      cuesift::piece_reader* reader = nullptr,
+                                      const cuesift::access_advice* advice = nullptr) {
     matroska::test::copying_reader copying;
-    const cuesift::no_access_advice advice;
-    const cuesift::source_input input{span_of(file), advice, reader ? *reader : copying, "file.mp4"};
+    const cuesift::no_access_advice no_advice;
+    const cuesift::source_input input{span_of(file), advice ? *advice : no_advice,
+                                      reader ? *reader : copying, "file.mp4"};
     const auto source = open_subtitles(input, options);
     std::vector<std::string> lines;
     for (cuesift::source_subtitle subtitle; source->next(subtitle);) {
@@ -199,7 +202,8 @@ private:
 };
 
 // A megabyte of video samples before the subtitles' in the same mdat: not one byte of them is
-// read, though the video track's table lists them.
+// read or advised, though the video track's table lists them; every subtitle sample is advised
+// before it is read, unless the file is in memory.
 TEST(movie_source, reads_no_byte_of_the_video) {
     constexpr std::uint32_t video_size = 1 << 20;
     const bytes subtitles = cat(tx3g_sample("first"), tx3g_sample("second"));
@@ -209,15 +213,25 @@ TEST(movie_source, reads_no_byte_of_the_video) {
     const bytes text_table = cat(runs("stts", {{2, 1000}}), stsc(2), stsz({7, 8}), stco({media_offset + video_size}));
     const bytes file = movie_file(cat(bytes(video_size, 0x55), subtitles),
                                   cat(video, text_track(2, "tx3g", 1000, text_table)));
-    recording_reader reader;
-    EXPECT_EQ(subtitles_of(file, {}, &reader),
-              (std::vector<std::string>{"2:0 0-1000 first", "2:0 1000-2000 second"}));
-    ASSERT_FALSE(reader.pieces.empty());
     const std::uint8_t* video_start = file.data() + media_offset;
-    for (const cuesift::byte_span piece : reader.pieces) {
-        const bool before = piece.data() + piece.size() <= video_start;
-        const bool after = piece.data() >= video_start + video_size;
-        EXPECT_TRUE(before || after) << "read " << piece.size() << " bytes at offset " << piece.data() - file.data();
+    const auto outside_the_video = [&](cuesift::byte_span piece) {
+        return piece.data() + piece.size() <= video_start || piece.data() >= video_start + video_size;
+    };
+    for (const bool resident : {false, true}) {
+        recording_reader reader;
+        matroska::test::recorded_advice advice;
+        advice.resident = resident;
+        EXPECT_EQ(subtitles_of(file, {}, &reader, &advice),
+                  (std::vector<std::string>{"2:0 0-1000 first", "2:0 1000-2000 second"}));
+        ASSERT_FALSE(reader.pieces.empty());
+        for (const cuesift::byte_span piece : reader.pieces) {
+            EXPECT_TRUE(outside_the_video(piece)) << "read " << piece.size() << " bytes at offset "
+                                                   << piece.data() - file.data();
+        }
+        EXPECT_EQ(advice.kinds(), "sw");  // the moov at least is asked for at once
+        for (const auto& call : advice.calls) EXPECT_TRUE(outside_the_video(call.bytes));
+        const std::uint8_t* subtitles_start = video_start + video_size;
+        EXPECT_EQ(advice.advised(subtitles_start) && advice.advised(subtitles_start + 7), !resident);
     }
 }
 
