@@ -1,5 +1,6 @@
 #include "mp4/movie_source.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <optional>
