@@ -1,4 +1,4 @@
-#include "matroska/cue_points.hpp"
+#include "matroska/index/cue_points.hpp"
 
 #include <algorithm>
 

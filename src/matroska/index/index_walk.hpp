@@ -2,12 +2,11 @@
 
 #include <cstddef>
 #include <utility>
-#include <vector>
 
 #include "file/piece_reader.hpp"
 #include "matroska/block_frames.hpp"
-#include "matroska/block_index.hpp"
 #include "matroska/frame.hpp"
+#include "matroska/index/block_index.hpp"
 
 namespace matroska {
 
@@ -15,21 +14,26 @@ using cuesift::piece_reader;
 
 // Every frame of the blocks an index leads to, in the order read_block_index gives them (file
 // order), each frame as the walk of the whole Segment gives it but for its payload, which lies in
-// what the reader gave for its block. Nothing else of the Segment is read.
+// the index's copy of its block, or in what the reader gives for a block past the copies. Nothing
+// else of the Segment is read.
 class index_walk final : public frame_source {
 public:
-    index_walk(std::vector<indexed_block> blocks, piece_reader& reader) noexcept
-        : blocks_(std::move(blocks)), reader_(reader) {}
+    index_walk(block_index index, piece_reader& reader) noexcept
+        : index_(std::move(index)), reader_(reader) {}
 
     bool next(frame& out) override;
     // Only proven blocks are read: nothing is ever passed over.
     const skipped_bytes& skipped() const noexcept override { return none_skipped_; }
 
 private:
+    // The bytes of the next block, which is then counted as read.
+    byte_span take_block();
+
     skipped_bytes none_skipped_;
-    std::vector<indexed_block> blocks_;
+    block_index index_;
     piece_reader& reader_;
     std::size_t next_block_ = 0;
+    std::size_t next_kept_ = 0;  // where the next block's copy starts among the kept bytes
     block_frames frames_;
 };
 

@@ -1,4 +1,4 @@
-#include "matroska/block_index.hpp"
+#include "matroska/index/block_index.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "file/mapped_file.hpp"
-#include "matroska/index_walk.hpp"
+#include "matroska/index/index_walk.hpp"
 #include "matroska/segment_walk.hpp"
 #include "support/copying_reader.hpp"
 #include "support/ebml_writer.hpp"
@@ -83,6 +83,31 @@ std::vector<indexed_track> tracks_of(document& opened, const std::vector<std::ui
     return tracks;
 }
 
+// Where a copied byte lies in the file: in the index's copy of its block, found block by block,
+// or in the reader's latest copy for a block past the kept ones.
+class copied_places {
+public:
+    copied_places(const block_index& index, const test::copying_reader& reader)
+        : blocks_(index.blocks), kept_(index.kept.data()), kept_size_(index.kept.size()),
+          reader_(reader) {}
+
+    const std::uint8_t* in_file(const std::uint8_t* copied) const {
+        if (copied < kept_ || copied >= kept_ + kept_size_) return reader_.in_file(copied);
+        auto offset = static_cast<std::uint64_t>(copied - kept_);
+        for (const indexed_block& block : blocks_) {
+            if (offset < block.block.data.size()) return block.block.data.data() + offset;
+            offset -= block.block.data.size();
+        }
+        return nullptr;
+    }
+
+private:
+    std::vector<indexed_block> blocks_;
+    const std::uint8_t* kept_;  // the kept copies, which stay where they are when the index moves
+    std::size_t kept_size_;
+    const test::copying_reader& reader_;
+};
+
 // The index's frames are the walk's frames of the indexed tracks, down to where they lie, when
 // the index reads its blocks through copies.
 void expect_index_gives_the_walks_frames(byte_span file, const std::vector<std::uint64_t>& numbers) {
@@ -91,13 +116,14 @@ void expect_index_gives_the_walks_frames(byte_span file, const std::vector<std::
     test::copying_reader reader;
     auto blocks = read_block_index(opened, tracks_of(opened, numbers), advice, reader);
     ASSERT_TRUE(blocks.has_value());
-    index_walk indexed(*blocks, reader);
+    const copied_places places(*blocks, reader);
+    index_walk indexed(std::move(*blocks), reader);
     segment_walk walked(opened.segment_data());
     const std::vector<exact_frame> expected =
         frames_of(walked, numbers, [](const std::uint8_t* in_place) { return in_place; });
     EXPECT_FALSE(expected.empty());
     EXPECT_EQ(frames_of(indexed, numbers,
-                        [&](const std::uint8_t* copied) { return reader.in_file(copied); }),
+                        [&](const std::uint8_t* copied) { return places.in_file(copied); }),
               expected);
 
     // The Tags, the Cues, and every frame's block and Cluster start asked for ahead; nothing else.
@@ -125,6 +151,10 @@ TEST(block_index, index_gives_the_walks_frames_of_the_indexed_tracks) {
              // Durations stored before the Block, and none at all, are the walk's too.
              file.clusters[1].blocks[1].duration_first = true;
              file.clusters[2].blocks[2].duration.reset();
+         }},
+        // The first blocks' copies are kept, up to their bound; the rest are read again.
+        {"past_the_kept_copies", [](indexed_file& file) {
+             file.clusters[0].blocks[2].frames = {std::string(kept_block_bytes, 'k')};
          }},
     };
     for (const auto& [name, change] : variants) {
@@ -261,15 +291,63 @@ TEST(block_index, file_changed_between_reads_is_read_as_copied_or_not_indexed) {
     }
 }
 
-// Reads in place, noting the largest piece asked for.
-class measuring_reader final : public piece_reader {
+// Reads in place, noting every piece asked for.
+class noting_reader final : public piece_reader {
 public:
     byte_span read(byte_span piece) override {
-        largest = std::max(largest, piece.size());
+        pieces.push_back(piece);
         return piece;
     }
-    std::uint64_t largest = 0;
+    std::vector<byte_span> pieces;
 };
+
+// A block is read once, to check it, and its copy kept for the walk; past the copies' bound, the
+// walk reads each block once more, and memory stays bounded whatever the file holds.
+TEST(block_index, each_block_is_read_once_up_to_the_kept_copies_bound) {
+    struct read_case {
+        const char* name;
+        std::uint64_t large_frame;  // the size of the frame of track 3's first block; 0: as built
+        bool read_again_from_the_large_block;
+    };
+    const read_case cases[] = {
+        {"subtitle_blocks", 0, false},
+        {"a_block_within_the_bound", kept_block_bytes / 2, false},
+        {"a_block_past_the_bound", kept_block_bytes, true},
+    };
+    for (const read_case& row : cases) {
+        SCOPED_TRACE(row.name);
+        indexed_file file = subtitle_file();
+        if (row.large_frame > 0) file.clusters[0].blocks[2].frames = {std::string(row.large_frame, 'k')};
+        const bytes data = build(file);
+        document opened(span_of(data));
+        noting_reader reader;
+        auto index = read_block_index(opened, tracks_of(opened, {2, 3, 4}), no_access_advice(), reader);
+        ASSERT_TRUE(index.has_value());
+        // Checking reads each Cluster's head once and each block's element once, whole in one read
+        // but for the large one, read again whole after its head.
+        std::vector<const std::uint8_t*> clusters;
+        for (const indexed_block& block : index->blocks) clusters.push_back(block.cluster.data.data());
+        clusters.erase(std::unique(clusters.begin(), clusters.end()), clusters.end());
+        EXPECT_EQ(reader.pieces.size(),
+                  clusters.size() + index->blocks.size() + (row.large_frame > 0 ? 1 : 0));
+        EXPECT_LE(index->kept.size(), kept_block_bytes);
+
+        const auto large = std::find_if(
+            index->blocks.begin(), index->blocks.end(),
+            [](const indexed_block& block) { return block.block.data.size() > kept_block_bytes; });
+        std::vector<const std::uint8_t*> read_again;
+        for (auto block = large; block != index->blocks.end(); ++block) {
+            read_again.push_back(block->block.data.data());
+        }
+        ASSERT_EQ(large != index->blocks.end(), row.read_again_from_the_large_block);
+        reader.pieces.clear();
+        index_walk indexed(std::move(*index), reader);
+        for (frame f; indexed.next(f);) {}
+        std::vector<const std::uint8_t*> walk_reads;
+        for (const byte_span piece : reader.pieces) walk_reads.push_back(piece.data());
+        EXPECT_EQ(walk_reads, read_again);
+    }
+}
 
 // Whatever size a cued block claims, the reader is asked for no more than the bound: a larger
 // block leaves the file to the walk.
@@ -289,11 +367,11 @@ TEST(block_index, blocks_past_the_copy_bound_are_no_index) {
         file.clusters[0].blocks[4].frames = {std::string(row.frame_size, 'x')};
         const bytes data = build(file);
         document opened(span_of(data));
-        measuring_reader reader;
+        noting_reader reader;
         EXPECT_EQ(read_block_index(opened, tracks_of(opened, {2, 3, 4}), no_access_advice(), reader)
                       .has_value(),
                   row.indexed);
-        EXPECT_LE(reader.largest, largest_indexed_block);
+        for (const byte_span piece : reader.pieces) EXPECT_LE(piece.size(), largest_indexed_block);
     }
 }
 

@@ -1,4 +1,4 @@
-#include "matroska/statistics_tags.hpp"
+#include "matroska/index/statistics_tags.hpp"
 
 #include <gtest/gtest.h>
 
