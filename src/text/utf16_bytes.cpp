@@ -1,8 +1,8 @@
-#include "subtitle_file/utf16_text.hpp"
+#include "text/utf16_bytes.hpp"
 
 #include <cstdint>
 
-namespace subtitle_file {
+namespace cuesift {
 namespace {
 
 constexpr char32_t replacement = 0xFFFD;
@@ -52,4 +52,4 @@ void append_utf8_of_utf16(std::string_view bytes, bool big_endian, std::string& 
     if (i < bytes.size()) append_utf8(replacement, out);
 }
 
-}  // namespace subtitle_file
+}  // namespace cuesift
