@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "driver/include_filter.hpp"
-#include "driver/path_text.hpp"
+#include "driver/platform.hpp"
 #include "extract/ass_override_blocks.hpp"
 #include "extract/ass_text_extractor.hpp"
 #include "extract/subtitle_text_extractor.hpp"
@@ -473,18 +473,19 @@ void fuzz_subtitle_file(const std::uint8_t* data, std::size_t size, subtitle_fil
     const subtitle_file::parsed_subtitles parsed = subtitle_file::parse_subtitles(format, text);
     const subtitle_file::cue_list& cues = parsed.cues;
     // Each cue's payload is at most its lines, a line break and a few fields more.
-    require(cues.payloads().size() <= 2 * text.size() + 32 * cues.cues().size(), "payloads grow with the text");
+    require(cues.stored_bytes() <= 2 * text.size() + 32 * cues.cues().size(), "payloads grow with the text");
     const auto extractor = make_subtitle_text_extractor(subtitle_file::codec_id(parsed.format));
     require(extractor != nullptr, "a codec with an extractor");
     std::string extracted;
+    std::string joined;
     std::chrono::nanoseconds last_start{};
     for (const subtitle_file::cue& c : cues.cues()) {
         require(c.start >= last_start && c.end >= c.start, "cues in start order, none ending early");
         last_start = c.start;
-        require(c.payload_offset <= cues.payloads().size() &&
-                    c.payload_size <= cues.payloads().size() - c.payload_offset,
-                "payload inside the list's text");
-        const std::string_view payload = cues.payload(c);
+        require(c.offset <= cues.reach() && c.size <= cues.reach() - c.offset,
+                "cue inside the list's text and store");
+        require(cues.bytes(c).size() == c.size, "cue wholly in the text or in the store");
+        const std::string_view payload = subtitle_file::cue_payload(parsed, c, joined);
         extractor->extract({reinterpret_cast<const std::uint8_t*>(payload.data()), payload.size()}, extracted);
     }
 }

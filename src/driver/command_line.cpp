@@ -119,7 +119,8 @@ command_line::command_line() : parser_(std::make_unique<command_line_parser>()) 
         ->allow_extra_args(false);
     app.add_flag("--all-formats", options_.all_formats,
                  "In recursive mode, include every kind of file cuesift reads: besides Matroska, "
-                 "the subtitle files *.srt|*.ass|*.ssa|*.vtt, in any letter case; not with "
+                 "the subtitle files *.srt|*.ass|*.ssa|*.vtt and the MP4 files "
+                 "*.mp4|*.m4v|*.mov, in any letter case; not with "
                  "--include. Example: cuesift -r --all-formats hello videos/")
         ->excludes("--include");
     app.add_option("--sub-encoding", options_.subtitle_encoding,

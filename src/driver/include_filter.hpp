@@ -12,8 +12,9 @@ namespace cuesift {
 // The --include value when the user gives none. Unlike a given value, it is matched without
 // regard to ASCII letter case, since libraries hold EP01.MKV as often as ep01.mkv.
 inline constexpr std::string_view default_include = "*.mkv|*.mks|*.webm";
-// The same for --all-formats: every kind of file cuesift reads, Matroska and subtitle files.
-inline constexpr std::string_view all_formats_include = "*.mkv|*.mks|*.webm|*.srt|*.ass|*.ssa|*.vtt";
+// The same for --all-formats: every kind of file cuesift reads, Matroska, subtitle files and MP4.
+inline constexpr std::string_view all_formats_include =
+    "*.mkv|*.mks|*.webm|*.srt|*.ass|*.ssa|*.vtt|*.mp4|*.m4v|*.mov";
 
 // The compiled --include value: one whole-name pattern per `|`-separated alternative. Empty
 // (no alternatives) includes nothing.

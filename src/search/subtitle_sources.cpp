@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "matroska/source/document_source.hpp"
+#include "mp4/movie_source.hpp"
 #include "subtitle_file/subtitle_file_source.hpp"
 
 namespace cuesift {
@@ -12,6 +13,7 @@ namespace {
 // Every kind of file searched, each telling its own files from their first bytes.
 constexpr source_kind kinds[] = {
     {matroska::claims, matroska::open_subtitles},
+    {mp4::claims, mp4::open_subtitles},
     {subtitle_file::claims, subtitle_file::open_subtitles},
 };
 

@@ -143,15 +143,13 @@ private:
             ++out_.passed_over;
             return;
         }
-        const std::size_t mark = out_.cues.mark();
-        std::string& payload = out_.cues.payloads();
         char order[20];
-        payload.append(order, std::to_chars(order, order + sizeof order, read_order_++).ptr);
+        out_.cues.append({order, std::to_chars(order, order + sizeof order, read_order_++).ptr});
         for (const std::string_view value : stored) {
-            payload.push_back(',');
-            payload.append(value);
+            out_.cues.append(",");
+            out_.cues.append(value);
         }
-        end_cue(out_, {*start, *end}, mark, true);
+        end_cue(out_, {*start, *end}, true);
     }
 
     parsed_subtitles& out_;
@@ -166,8 +164,8 @@ private:
 }  // namespace
 
 parsed_subtitles parse_ass(std::string_view text) {
-    parsed_subtitles out;
-    out.cues.reserve_for(text.size());
+    parsed_subtitles out{subtitle_format::ass, cue_list(text)};
+    out.cues.reserve_for_text();
     ass_reader(out).read(text);
     out.cues.sort_by_start();
     return out;

@@ -7,6 +7,14 @@ namespace {
 
 bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 
+// A loop rather than a search of the set, which costs a library call for a character or two.
+bool is_one_of(char c, std::string_view set) noexcept {
+    for (const char member : set) {
+        if (c == member) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::optional<digit_run> read_digits(std::string_view& text, std::size_t min_digits,
@@ -41,7 +49,7 @@ std::optional<clock_fields> read_clock_fields(std::string_view& text,
     const auto minutes = read_digits(rest, 1, max_digits);
     if (!minutes || !read_char(rest, ':')) return std::nullopt;
     const auto seconds = read_digits(rest, 1, max_digits);
-    if (!seconds || rest.empty() || fraction_marks.find(rest.front()) == std::string_view::npos) {
+    if (!seconds || rest.empty() || !is_one_of(rest.front(), fraction_marks)) {
         return std::nullopt;
     }
     rest.remove_prefix(1);

@@ -2,15 +2,58 @@
 
 #include <algorithm>
 
-namespace subtitle_file {
+#include "subtitle_file/memory_backing.hpp"
 
-void cue_list::add(std::chrono::nanoseconds start, std::chrono::nanoseconds end, std::size_t mark) {
-    cues_.push_back({start, end, mark, payloads_.size() - mark});
+namespace subtitle_file {
+namespace {
+
+// A cue takes some tens of the text's bytes, seldom fewer than this many...
+constexpr std::size_t usual_text_bytes_per_cue = 48;
+// ...and never fewer than this many: a timing line "0:0:0,0-->0:0:0,1" and a letter.
+constexpr std::size_t fewest_text_bytes_per_cue = 16;
+
+}  // namespace
+
+void cue_list::reserve_for_text() {
+    reserve(text_.size() / usual_text_bytes_per_cue + 1);
 }
 
-void cue_list::reserve_for(std::size_t text_size) {
-    payloads_.reserve(text_size);
-    cues_.reserve(text_size / 32);
+void cue_list::reserve(std::size_t count) {
+    cues_.reserve(count);
+    // The array is written once, from start to end: its memory in one step.
+    back_now(cues_.data() + cues_.size(), (cues_.capacity() - cues_.size()) * sizeof(cue));
+}
+
+void cue_list::take_through(std::string_view line) noexcept {
+    const auto end = static_cast<std::size_t>(line.data() + line.size() - text_.data());
+    if (building_.size == 0) building_.offset = static_cast<std::size_t>(line.data() - text_.data());
+    building_.size = end - building_.offset;
+}
+
+void cue_list::append(std::string_view piece) {
+    if (building_.size == 0) building_.offset = reach();
+    store_.append(piece);
+    building_.size += piece.size();
+}
+
+void cue_list::add(std::chrono::nanoseconds start, std::chrono::nanoseconds end) {
+    if (cues_.size() == cues_.capacity()) {
+        // Twice the room, but never more than the text can fill: the array stays within twice
+        // the text's size.
+        const std::size_t most = text_.size() / fewest_text_bytes_per_cue + 1;
+        reserve(std::max(std::min(cues_.capacity() * 2, most), cues_.size() + 1));
+    }
+    building_.start = start;
+    building_.end = end;
+    cues_.push_back(building_);
+    building_.size = 0;
+}
+
+void cue_list::discard() {
+    if (building_.size != 0 && building_.offset >= text_.size()) {
+        store_.resize(building_.offset - text_.size());
+    }
+    building_.size = 0;
 }
 
 void cue_list::sort_by_start() {
@@ -18,6 +61,11 @@ void cue_list::sort_by_start() {
     const auto by_start = [](const cue& a, const cue& b) { return a.start < b.start; };
     if (std::is_sorted(cues_.begin(), cues_.end(), by_start)) return;
     std::stable_sort(cues_.begin(), cues_.end(), by_start);
+}
+
+std::string_view cue_list::bytes(const cue& c) const noexcept {
+    if (c.offset < text_.size()) return text_.substr(c.offset, c.size);
+    return std::string_view(store_).substr(c.offset - text_.size(), c.size);
 }
 
 }  // namespace subtitle_file

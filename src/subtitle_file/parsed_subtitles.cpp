@@ -1,6 +1,7 @@
 #include "subtitle_file/parsed_subtitles.hpp"
 
 #include "subtitle_file/clock_time.hpp"
+#include "subtitle_file/text_lines.hpp"
 
 namespace subtitle_file {
 
@@ -12,6 +13,17 @@ std::string_view codec_id(subtitle_format format) noexcept {
         case subtitle_format::webvtt: return "S_TEXT/WEBVTT";
     }
     return {};
+}
+
+std::string_view cue_payload(const parsed_subtitles& subtitles, const cue& c, std::string& joined) {
+    const std::string_view bytes = subtitles.cues.bytes(c);
+    switch (subtitles.format) {
+        case subtitle_format::srt: return joined_lines(bytes, "\r\n", joined);
+        case subtitle_format::webvtt: return joined_lines(bytes, "\n", joined);
+        case subtitle_format::ass:
+        case subtitle_format::ssa: break;
+    }
+    return bytes;
 }
 
 std::optional<cue_times> read_timing_line(std::string_view line, time_reader read_time) noexcept {
@@ -28,14 +40,14 @@ std::optional<cue_times> read_timing_line(std::string_view line, time_reader rea
     return cue_times{*start, *end};
 }
 
-void end_cue(parsed_subtitles& out, cue_times times, std::size_t mark, bool zero_length_shows) {
-    const bool shows = out.cues.mark() != mark && (times.end > times.start ||
-                                                   (zero_length_shows && times.end == times.start));
+void end_cue(parsed_subtitles& out, cue_times times, bool zero_length_shows) {
+    const bool shows = !out.cues.building_empty() &&
+                       (times.end > times.start || (zero_length_shows && times.end == times.start));
     if (shows) {
-        out.cues.add(times.start, times.end, mark);
+        out.cues.add(times.start, times.end);
         return;
     }
-    out.cues.discard(mark);
+    out.cues.discard();
     if (times.end < times.start) ++out.passed_over;
 }
 

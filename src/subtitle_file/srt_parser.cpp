@@ -10,8 +10,33 @@ namespace {
 
 constexpr std::string_view arrow = "-->";
 
-// "HH:MM:SS,mmm", or with a '.': the fraction is a decimal one.
+bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
+
+// "HH:MM:SS,mmm" exactly, as nearly every file writes its times, read in one step: the general
+// reader below costs several times more, and a file holds two times per cue.
+std::optional<std::chrono::nanoseconds> read_usual_srt_time(std::string_view& text) noexcept {
+    constexpr std::size_t size = 12;
+    if (text.size() < size || text[2] != ':' || text[5] != ':' || (text[8] != ',' && text[8] != '.') ||
+        (text.size() > size && is_digit(text[size]))) {
+        return std::nullopt;
+    }
+    for (const std::size_t digit : {0, 1, 3, 4, 6, 7, 9, 10, 11}) {
+        if (!is_digit(text[digit])) return std::nullopt;
+    }
+    const auto value = [&](std::size_t first, std::size_t digits) {
+        std::int64_t v = 0;
+        for (std::size_t i = first; i < first + digits; ++i) v = v * 10 + (text[i] - '0');
+        return v;
+    };
+    const auto time = std::chrono::hours(value(0, 2)) + std::chrono::minutes(value(3, 2)) +
+                      std::chrono::seconds(value(6, 2)) + std::chrono::milliseconds(value(9, 3));
+    text.remove_prefix(size);
+    return time;
+}
+
+// "HH:MM:SS,mmm", or with a '.', each field of any number of digits: the fraction is a decimal one.
 std::optional<std::chrono::nanoseconds> read_srt_time(std::string_view& text) noexcept {
+    if (const auto usual = read_usual_srt_time(text)) return usual;
     std::string_view rest = text;
     const auto fields = read_clock_fields(rest, ",.");
     if (!fields) return std::nullopt;
@@ -22,8 +47,7 @@ std::optional<std::chrono::nanoseconds> read_srt_time(std::string_view& text) no
 }
 
 bool is_number_line(std::string_view line) noexcept {
-    return !line.empty() && std::all_of(line.begin(), line.end(),
-                                        [](char c) { return c >= '0' && c <= '9'; });
+    return !line.empty() && std::all_of(line.begin(), line.end(), is_digit);
 }
 
 // Reads the blocks of one file into `out`, a line at a time.
@@ -39,7 +63,6 @@ public:
             if (line.empty()) {
                 after_blank_ = true;
                 passing_over_ = false;
-                if (open_) ++blank_lines_;
                 continue;
             }
             if (after_blank_ && block_start(line, lines)) continue;
@@ -50,35 +73,36 @@ public:
                 pass_over();
                 continue;
             }
-            append_text(line);
+            out_.cues.take_through(line);
         }
         close();
     }
 
 private:
     // Whether the line, the first after a blank one, begins a block: a timing line, or a number
-    // line followed by one. A block whose timing line holds an arrow but no times is passed over.
+    // line followed by one.
     bool block_start(std::string_view line, text_lines& lines) {
-        if (const auto timing = read_srt_timing(line)) return open(*timing);
-        if (line.find(arrow) != std::string_view::npos) return pass_over();
-        if (!is_number_line(line)) return false;
+        // A number line holds neither times nor an arrow.
+        if (!is_number_line(line)) return timing_line(line);
         const std::string_view after_number = lines.rest();
         std::string_view next;
-        if (lines.next(next)) {
-            next = trimmed(next);
-            if (const auto timing = read_srt_timing(next)) return open(*timing);
-            if (next.find(arrow) != std::string_view::npos) return pass_over();
-        }
+        if (lines.next(next) && timing_line(trimmed(next))) return true;
         // A number among the text lines.
         lines.rewind(after_number);
+        return false;
+    }
+
+    // Whether the line begins a block. One whose timing line holds an arrow but no times is passed
+    // over.
+    bool timing_line(std::string_view line) {
+        if (const auto timing = read_srt_timing(line)) return open(*timing);
+        if (line.find(arrow) != std::string_view::npos) return pass_over();
         return false;
     }
 
     bool open(cue_times times) {
         close();
         open_ = times;
-        mark_ = out_.cues.mark();
-        blank_lines_ = 0;
         after_blank_ = false;
         return true;
     }
@@ -91,26 +115,14 @@ private:
         return true;
     }
 
-    void append_text(std::string_view line) {
-        std::string& payloads = out_.cues.payloads();
-        // Blank lines before the first text line are dropped, those between text lines kept.
-        if (out_.cues.mark() != mark_) {
-            for (std::size_t i = 0; i <= blank_lines_; ++i) payloads.append("\r\n");
-        }
-        blank_lines_ = 0;
-        payloads.append(line);
-    }
-
     void close() {
         // A cue of no duration never shows; mkvmerge leaves it out.
-        if (open_) end_cue(out_, *open_, mark_, false);
+        if (open_) end_cue(out_, *open_, false);
         open_.reset();
     }
 
     parsed_subtitles& out_;
     std::optional<cue_times> open_;
-    std::size_t mark_ = 0;
-    std::size_t blank_lines_ = 0;
     bool after_blank_ = true;  // the start of the file is one
     bool passing_over_ = false;
 };
@@ -122,9 +134,8 @@ std::optional<cue_times> read_srt_timing(std::string_view line) noexcept {
 }
 
 parsed_subtitles parse_srt(std::string_view text) {
-    parsed_subtitles out;
-    out.cues.reserve_for(text.size());
-    out.format = subtitle_format::srt;
+    parsed_subtitles out{subtitle_format::srt, cue_list(text)};
+    out.cues.reserve_for_text();
     srt_reader(out).read(text);
     out.cues.sort_by_start();
     return out;

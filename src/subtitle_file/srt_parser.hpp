@@ -14,8 +14,8 @@ std::optional<cue_times> read_srt_timing(std::string_view line) noexcept;
 
 // The cues of an SRT file's UTF-8 text. A block is an optional number line, a timing line and
 // the text lines up to the next block: a timing line, or a number line and a timing line, after a
-// blank line. As mkvmerge stores them, each text line is trimmed, the lines are joined with CR LF
-// (blank lines inside the text kept), and a cue with no text or no duration is left out.
+// blank line. A cue's bytes are the stretch of its text lines, blank lines inside kept, which its
+// payload joins as mkvmerge stores them; a cue with no text or no duration is left out.
 parsed_subtitles parse_srt(std::string_view text);
 
 }  // namespace subtitle_file

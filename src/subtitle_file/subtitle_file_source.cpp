@@ -45,7 +45,7 @@ public:
         const auto& cues = parsed_.cues.cues();
         if (next_ == cues.size()) return false;
         current_ = &cues[next_++];
-        const std::string_view payload = parsed_.cues.payload(*current_);
+        const std::string_view payload = cue_payload(parsed_, *current_, joined_);
         extractor_->extract({reinterpret_cast<const std::uint8_t*>(payload.data()), payload.size()}, text_);
         out = {&track_, 0, text_};
         return true;
@@ -67,6 +67,7 @@ private:
     std::shared_ptr<cuesift::subtitle_text_extractor> extractor_;
     std::size_t next_ = 0;
     const cue* current_ = nullptr;
+    std::string joined_;  // one for every cue
     std::string text_;  // one for every cue
 };
 

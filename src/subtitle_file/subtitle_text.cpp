@@ -4,7 +4,7 @@
 #include "subtitle_file/encoding_detection.hpp"
 #include "subtitle_file/text_conversion.hpp"
 #include "subtitle_file/text_lines.hpp"
-#include "subtitle_file/utf16_text.hpp"
+#include "text/utf16_bytes.hpp"
 #include "text/utf8.hpp"
 
 namespace subtitle_file {
@@ -27,7 +27,7 @@ std::string_view utf8_subtitle_text(std::string_view bytes, std::string_view nam
         case byte_order_mark::utf8: return text;
         case byte_order_mark::utf16_le:
         case byte_order_mark::utf16_be:
-            append_utf8_of_utf16(text, mark == byte_order_mark::utf16_be, storage);
+            cuesift::append_utf8_of_utf16(text, mark == byte_order_mark::utf16_be, storage);
             return storage;
         case byte_order_mark::none: break;
     }

@@ -5,35 +5,35 @@
 namespace subtitle_file {
 namespace {
 
-constexpr std::string_view whitespace(" \t\r\n\v\f");
+// Space, tab, CR, LF, vertical tab, form feed; compared directly, as a set searched for each
+// character costs a call per character.
+bool is_whitespace(char c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 char lower(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
 
 }  // namespace
 
-bool text_lines::next(std::string_view& line) noexcept {
-    if (rest_.empty()) return false;
-    const std::size_t end = rest_.find('\n');
-    if (end == std::string_view::npos) {
-        line = rest_;
-        rest_ = {};
-    } else {
-        line = rest_.substr(0, end);
-        rest_.remove_prefix(end + 1);
-    }
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    return true;
-}
-
 std::string_view trimmed(std::string_view line) noexcept {
     line = trimmed_end(line);
-    const std::size_t first = line.find_first_not_of(whitespace);
-    return first == std::string_view::npos ? std::string_view() : line.substr(first);
+    while (!line.empty() && is_whitespace(line.front())) line.remove_prefix(1);
+    return line;
 }
 
 std::string_view trimmed_end(std::string_view line) noexcept {
-    const std::size_t last = line.find_last_not_of(whitespace);
-    return last == std::string_view::npos ? std::string_view() : line.substr(0, last + 1);
+    while (!line.empty() && is_whitespace(line.back())) line.remove_suffix(1);
+    return line;
+}
+
+std::string_view joined_lines(std::string_view text, std::string_view separator, std::string& joined) {
+    if (text.find('\n') == std::string_view::npos) return text;
+    joined.clear();
+    text_lines lines(text);
+    std::string_view line;
+    for (bool first = true; lines.next(line); first = false) {
+        if (!first) joined.append(separator);
+        joined.append(trimmed(line));
+    }
+    return joined;
 }
 
 bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) noexcept {

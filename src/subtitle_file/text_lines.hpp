@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <cstring>
+#include <string>
 #include <string_view>
 
 namespace subtitle_file {
@@ -10,8 +13,16 @@ public:
     explicit text_lines(std::string_view text) noexcept : rest_(text) {}
 
     // The next line, or false after the last. A text ending with a line break has no empty line
-    // after it.
-    bool next(std::string_view& line) noexcept;
+    // after it. Inline, as a file's every line passes through it.
+    bool next(std::string_view& line) noexcept {
+        if (rest_.empty()) return false;
+        const auto* end = static_cast<const char*>(std::memchr(rest_.data(), '\n', rest_.size()));
+        const std::size_t size = end ? static_cast<std::size_t>(end - rest_.data()) : rest_.size();
+        line = {rest_.data(), size};
+        rest_.remove_prefix(end ? size + 1 : size);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        return true;
+    }
     // Where the next line begins, to come back to it.
     std::string_view rest() const noexcept { return rest_; }
     void rewind(std::string_view rest) noexcept { rest_ = rest; }
@@ -24,6 +35,10 @@ private:
 std::string_view trimmed(std::string_view line) noexcept;
 // The line without the whitespace at its end.
 std::string_view trimmed_end(std::string_view line) noexcept;
+
+// The lines of `text`, each trimmed, joined with `separator` into `joined`; `text` itself when it is
+// one line. The result views one of them.
+std::string_view joined_lines(std::string_view text, std::string_view separator, std::string& joined);
 
 // Whether `text` begins with `prefix`, ASCII letters compared without case.
 bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) noexcept;

@@ -90,8 +90,6 @@ private:
             skip_block();
             return;
         }
-        const std::size_t mark = out_.cues.mark();
-        std::string& payload = out_.cues.payloads();
         std::string_view line;
         for (std::string_view rest = lines_.rest(); lines_.next(line); rest = lines_.rest()) {
             line = trimmed(line);
@@ -101,10 +99,9 @@ private:
                 lines_.rewind(rest);
                 break;
             }
-            if (out_.cues.mark() != mark) payload.push_back('\n');
-            payload.append(line);
+            out_.cues.take_through(line);
         }
-        end_cue(out_, *times, mark, true);
+        end_cue(out_, *times, true);
     }
 
     void skip_block() {
@@ -124,9 +121,8 @@ std::optional<cue_times> read_webvtt_timing(std::string_view line) noexcept {
 }
 
 parsed_subtitles parse_webvtt(std::string_view text) {
-    parsed_subtitles out;
-    out.cues.reserve_for(text.size());
-    out.format = subtitle_format::webvtt;
+    parsed_subtitles out{subtitle_format::webvtt, cue_list(text)};
+    out.cues.reserve_for_text();
     webvtt_reader(out).read(text);
     out.cues.sort_by_start();
     return out;

@@ -14,8 +14,8 @@ std::optional<cue_times> read_webvtt_timing(std::string_view line) noexcept;
 
 // The cues of a WebVTT file's UTF-8 text: after the header, each block of an optional identifier
 // line, a timing line and the payload up to a blank line; NOTE, STYLE and REGION blocks are not
-// cues. As mkvmerge stores a cue, its lines are trimmed and joined with LF, and a cue with no text
-// is left out.
+// cues. A cue's bytes are the stretch of its payload lines, which its payload joins as mkvmerge
+// stores them; a cue with no text is left out.
 parsed_subtitles parse_webvtt(std::string_view text);
 
 }  // namespace subtitle_file

@@ -8,13 +8,22 @@ namespace cuesift {
 bool is_valid_utf8(std::string_view bytes) noexcept {
     std::size_t i = 0;
     const std::size_t size = bytes.size();
+    constexpr std::uint64_t high_bits = 0x8080808080808080u;
     while (i < size) {
-        // Eight ASCII bytes at a time: most subtitle text is ASCII.
-        std::uint64_t word;
-        if (size - i >= sizeof word) {
-            std::memcpy(&word, bytes.data() + i, sizeof word);
-            if ((word & 0x8080808080808080u) == 0) {
-                i += sizeof word;
+        // ASCII 32 bytes, then 8, at a time: most subtitle text is ASCII. The four words of a run
+        // are tested together, which the compiler does in one vector step.
+        std::uint64_t words[4];
+        if (size - i >= sizeof words) {
+            std::memcpy(words, bytes.data() + i, sizeof words);
+            if (((words[0] | words[1] | words[2] | words[3]) & high_bits) == 0) {
+                i += sizeof words;
+                continue;
+            }
+        }
+        if (size - i >= sizeof words[0]) {
+            std::memcpy(words, bytes.data() + i, sizeof words[0]);
+            if ((words[0] & high_bits) == 0) {
+                i += sizeof words[0];
                 continue;
             }
         }

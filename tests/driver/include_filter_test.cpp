@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/path_text.hpp"
+#include "driver/platform.hpp"
 #include "support/platform.hpp"
 
 namespace cuesift {
@@ -84,14 +84,14 @@ TEST(include_filter, all_formats_add_subtitle_files) {
     const include_filter all = make_default_include_filter(true);
     const include_filter matroska_only = make_default_include_filter(false);
     for (const char* name : {"Show - S01E01.en.srt", "a.SRT", "b.ass", "Film.fr.forced.ASS", "c.ssa",
-                             "clip.vtt", "CLIP.VTT"}) {
+                             "clip.vtt", "CLIP.VTT", "film.mp4", "Film.MP4", "show.m4v", "clip.MOV"}) {
         EXPECT_TRUE(include_filter_matches(all, path_of_text(name))) << name;
         EXPECT_FALSE(include_filter_matches(matroska_only, path_of_text(name))) << name;
     }
     for (const char* name : {"a.mkv", "b.webm", "c.MKS"}) {
         EXPECT_TRUE(include_filter_matches(all, path_of_text(name))) << name;
     }
-    for (const char* name : {"a.sub", "a.idx", "a.srt.part", "a.txt", "a.mp4"}) {
+    for (const char* name : {"a.sub", "a.idx", "a.srt.part", "a.txt", "a.mp4.part", "a.m4a"}) {
         EXPECT_FALSE(include_filter_matches(all, path_of_text(name))) << name;
     }
 }

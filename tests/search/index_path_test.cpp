@@ -14,9 +14,9 @@
 
 #include "extract/subtitle_text_extractor.hpp"
 #include "file/mapped_file.hpp"
-#include "matroska/block_index.hpp"
+#include "matroska/index/block_index.hpp"
 #include "matroska/document.hpp"
-#include "matroska/index_walk.hpp"
+#include "matroska/index/index_walk.hpp"
 #include "matroska/segment_walk.hpp"
 #include "matroska/source/frame_source_choice.hpp"
 #include "search/search_file.hpp"

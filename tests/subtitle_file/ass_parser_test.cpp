@@ -101,7 +101,7 @@ TEST(ass_parse_bounds, huge_format_line_with_many_events) {
     for (int i = 0; i < 20'000; ++i) text += "Dialogue: 0:00:01.00,0:00:02.00,x\n";
     const parsed_subtitles parsed = parse_ass(text);
     ASSERT_EQ(parsed.cues.cues().size(), 20'000u);
-    EXPECT_EQ(parsed.cues.payload(parsed.cues.cues().front()), "0,,,,,,,,x");
+    EXPECT_EQ(parsed.cues.bytes(parsed.cues.cues().front()), "0,,,,,,,,x");
 }
 
 }  // namespace

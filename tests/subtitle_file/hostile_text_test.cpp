@@ -38,14 +38,18 @@ void PrintTo(const hostile_case& c, std::ostream* out) { *out << c.name; }
 
 class hostile_text : public ::testing::TestWithParam<hostile_case> {};
 
-// Every input ends in one pass, its payloads no larger than twice the text; the cues it gives are
-// those a player would show.
+// Every input ends in one pass, the bytes its cues store beside the text no more than twice the
+// text; the cues it gives are those a player would show.
 TEST_P(hostile_text, parses_in_bounds) {
     const hostile_case& c = GetParam();
     const std::string text = c.text();
     const parsed_subtitles parsed = parse_subtitles(c.format, text);
     EXPECT_EQ(parsed.cues.cues().size(), c.cues);
-    EXPECT_LE(parsed.cues.payloads().size(), 2 * text.size());
+    EXPECT_LE(parsed.cues.stored_bytes(), 2 * text.size());
+    // SRT and WebVTT cues view the text; only ASS events, whose fields are reordered, are copied.
+    if (c.format != subtitle_format::ass) {
+        EXPECT_EQ(parsed.cues.stored_bytes(), 0u);
+    }
 }
 
 const std::string srt_timing = "00:00:01,000 --> 00:00:02,000\n";

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "extract/subtitle_text_extractor.hpp"
+#include "file/mapped_file.hpp"
+#include "matroska/document.hpp"
+#include "matroska/segment_walk.hpp"
 #include "search/search_file.hpp"
 #include "subtitle_file/subtitle_parser.hpp"
 #include "subtitle_file/subtitle_probe.hpp"
@@ -60,20 +63,53 @@ std::vector<shown> shown_by_twin(const std::filesystem::path& twin) {
     return action.seen;
 }
 
-std::vector<shown> shown_by_file(const std::filesystem::path& path) {
+// The payloads of the twin's blocks as stored, in file order.
+std::vector<std::string> payloads_of_twin(const std::filesystem::path& twin) {
+    const cuesift::mapped_file file(twin);
+    const matroska::document opened(file.bytes());
+    matroska::segment_walk walk(opened.segment_data());
+    std::vector<std::string> payloads;
+    for (matroska::frame each; walk.next(each);) payloads.emplace_back(each.payload.chars());
+    return payloads;
+}
+
+std::string bytes_of(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// What a file's text gives, read as the source reads it.
+struct file_reading {
+    std::string bytes;
     std::string storage;
-    const std::string_view text = utf8_subtitle_text(bytes, "", storage);
-    const auto format = probe_subtitle_format(bytes);
-    if (!format) return {};
-    const parsed_subtitles parsed = parse_subtitles(*format, text);
+    parsed_subtitles parsed;
+
+    explicit file_reading(const std::filesystem::path& path) : bytes(bytes_of(path)) {
+        const std::string_view text = utf8_subtitle_text(bytes, "", storage);
+        parsed = parse_subtitles(probe_subtitle_format(bytes).value_or(subtitle_format::srt), text);
+    }
+};
+
+std::vector<std::string> payloads_of_file(const std::filesystem::path& path) {
+    const file_reading reading(path);
+    std::vector<std::string> payloads;
+    std::string joined;
+    for (const cue& c : reading.parsed.cues.cues()) {
+        payloads.emplace_back(cue_payload(reading.parsed, c, joined));
+    }
+    return payloads;
+}
+
+std::vector<shown> shown_by_file(const std::filesystem::path& path) {
+    const file_reading reading(path);
+    const parsed_subtitles& parsed = reading.parsed;
     EXPECT_EQ(parsed.passed_over, 0u);
     const auto extractor = cuesift::make_subtitle_text_extractor(codec_id(parsed.format));
     std::vector<shown> seen;
     std::string extracted;
+    std::string joined;
     for (const cue& c : parsed.cues.cues()) {
-        const std::string_view payload = parsed.cues.payload(c);
+        const std::string_view payload = cue_payload(parsed, c, joined);
         extractor->extract({reinterpret_cast<const std::uint8_t*>(payload.data()), payload.size()},
                            extracted);
         seen.push_back({std::string(codec_id(parsed.format)), c.start.count(), c.end.count(), extracted});
@@ -90,18 +126,36 @@ TEST_P(mkvmerge_twin, file_shows_what_its_twin_shows) {
     EXPECT_EQ(shown_by_file(file), twin);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    files, mkvmerge_twin,
-    ::testing::Values("hand.srt", "hand.ass", "hand.ssa", "hand.vtt", "ffmpeg.srt", "ffmpeg.ass",
-                      "ffmpeg.vtt", "cp1252.srt", "shift_jis.srt", "utf16le.srt",
-                      "utf16be.ass"),
-    [](const auto& info) {
-        std::string name = info.param;
-        for (char& c : name) {
-            if (c == '.') c = '_';
-        }
-        return name;
-    });
+// Byte for byte, the payloads a muxer stores: SRT lines joined with CR LF, WebVTT's with LF, an
+// ASS event's fields after its ReadOrder.
+class mkvmerge_twin_payloads : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(mkvmerge_twin_payloads, are_the_twins_blocks) {
+    const std::filesystem::path file = fixtures / GetParam();
+    EXPECT_EQ(payloads_of_file(file), payloads_of_twin(file.string() + ".mkv"));
+}
+
+std::string case_name(const ::testing::TestParamInfo<const char*>& info) {
+    std::string name = info.param;
+    for (char& c : name) {
+        if (c == '.') c = '_';
+    }
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(files, mkvmerge_twin,
+                         ::testing::Values("hand.srt", "hand.ass", "hand.ssa", "hand.vtt", "ffmpeg.srt",
+                                           "ffmpeg.ass", "ffmpeg.vtt", "cp1252.srt", "shift_jis.srt",
+                                           "utf16le.srt", "utf16be.ass"),
+                         case_name);
+
+// hand.vtt is not here: mkvmerge rewrites a WebVTT cue's inner timestamps ("<00:00:06.500>") as
+// times from the cue's start, which its text does not show.
+INSTANTIATE_TEST_SUITE_P(files, mkvmerge_twin_payloads,
+                         ::testing::Values("hand.srt", "hand.ass", "hand.ssa", "ffmpeg.srt", "ffmpeg.ass",
+                                           "ffmpeg.vtt", "cp1252.srt", "shift_jis.srt", "utf16le.srt",
+                                           "utf16be.ass"),
+                         case_name);
 
 }  // namespace
 }  // namespace subtitle_file

@@ -26,10 +26,11 @@ inline std::ostream& operator<<(std::ostream& out, const cue_row& row) {
 
 inline std::vector<cue_row> rows_of(const parsed_subtitles& parsed) {
     std::vector<cue_row> rows;
+    std::string joined;
     for (const cue& c : parsed.cues.cues()) {
         rows.push_back({std::chrono::duration_cast<std::chrono::milliseconds>(c.start).count(),
                         std::chrono::duration_cast<std::chrono::milliseconds>(c.end).count(),
-                        std::string(parsed.cues.payload(c))});
+                        std::string(cue_payload(parsed, c, joined))});
     }
     return rows;
 }

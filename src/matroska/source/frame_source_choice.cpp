@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "matroska/index_walk.hpp"
+#include "matroska/index/index_walk.hpp"
 #include "matroska/segment_walk.hpp"
 
 namespace matroska {

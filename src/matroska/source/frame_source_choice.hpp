@@ -5,7 +5,7 @@
 
 #include "file/access_advice.hpp"
 #include "file/piece_reader.hpp"
-#include "matroska/block_index.hpp"
+#include "matroska/index/block_index.hpp"
 #include "matroska/document.hpp"
 #include "matroska/frame.hpp"
 #include "source/index_use.hpp"

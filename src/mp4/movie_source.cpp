@@ -1,0 +1,231 @@
+#include "mp4/movie_source.hpp"
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "extract/subtitle_text_extractor.hpp"
+#include "mp4/box_types.hpp"
+#include "mp4/fragment_samples.hpp"
+#include "mp4/movie.hpp"
+#include "mp4/sample_cues.hpp"
+#include "mp4/sample_table.hpp"
+#include "mp4/top_level_boxes.hpp"
+
+namespace mp4 {
+namespace {
+
+using cuesift::source_subtitle;
+using cuesift::subtitle_times;
+
+// The most of a sample read: a tx3g or text sample's 16-bit length and the most text it can tell; a wvtt
+// sample's cues are far smaller than this.
+constexpr std::uint64_t tx3g_read_limit = 2 + 0xFFFF;
+constexpr std::uint64_t wvtt_size_limit = 1 << 20;
+
+// A text track the search reads: how outputs show it, its text steps and its clock.
+struct searched_track {
+    cuesift::subtitle_track shown;
+    std::shared_ptr<cuesift::subtitle_text_extractor> extractor;
+    std::uint32_t codec = 0;
+    std::uint32_t timescale = 0;
+    std::int64_t media_start = 0;
+    std::chrono::nanoseconds empty_lead{};
+};
+
+std::string codec_id_of(std::uint32_t codec) {
+    std::string id;
+    for (int shift = 24; shift >= 0; shift -= 8) id += static_cast<char>((codec >> shift) & 0xFF);
+    return id;
+}
+
+cuesift::subtitle_track shown_track(const movie_track& track) {
+    cuesift::subtitle_track shown;
+    shown.number = track.id;
+    shown.codec_id = codec_id_of(track.codec);
+    shown.language = track.language;
+    shown.language_bcp47 = track.language_bcp47;
+    return shown;
+}
+
+// A sample table's walk, with the sample it gives next once that is asked for: a table found
+// broken ends the search only after every sample before the break.
+struct table_cursor {
+    std::size_t track = 0;
+    sample_table table;
+    sample pending;
+    bool has_pending = false;
+    bool fetched = false;
+};
+
+std::chrono::nanoseconds wrapping_sum(std::chrono::nanoseconds a, std::chrono::nanoseconds b) {
+    // Unsigned arithmetic wraps on overflow where signed arithmetic would be undefined.
+    return std::chrono::nanoseconds(static_cast<std::int64_t>(
+        static_cast<std::uint64_t>(a.count()) + static_cast<std::uint64_t>(b.count())));
+}
+
+class movie_source final : public cuesift::subtitle_source {
+public:
+    movie_source(const cuesift::source_input& input, const cuesift::source_options& options)
+        : file_(input.bytes), reader_(input.reader) {
+        read_moov();
+        const movie movie = read_movie({moov_.data(), moov_.size()});
+        for (const movie_track& track : movie.text_tracks) {
+            searched_track searched{shown_track(track), nullptr, track.codec, track.timescale,
+                                    track.media_start, track.empty_lead};
+            if (!options.tracks.chooses(searched.shown)) continue;
+            searched.extractor = cuesift::make_subtitle_text_extractor(searched.shown.codec_id);
+            if (!searched.extractor) continue;  // c608, stpp and the rest: not text cuesift reads
+            if (track.timescale == 0) {
+                throw std::runtime_error("MP4 track " + std::to_string(track.id) + " has a timescale of 0");
+            }
+            cursors_.push_back({tracks_.size(), sample_table(track.table, file_.size()), {}, false, false});
+            fragment_tracks_.push_back({track.id, track.defaults, 0});
+            tracks_.push_back(std::move(searched));
+        }
+        fragmented_ = movie.fragmented && !tracks_.empty();
+    }
+
+    bool next(source_subtitle& out) override {
+        for (;;) {
+            if (cues_) {
+                std::string_view cue;
+                if (cues_->next(cue)) {
+                    const searched_track& track = tracks_[track_];
+                    track.extractor->extract({reinterpret_cast<const std::uint8_t*>(cue.data()), cue.size()}, text_);
+                    out = {&track.shown, lace_index_++, text_};
+                    return true;
+                }
+                if (cues_->cut_short()) ++cut_short_;
+                cues_.reset();
+            }
+            if (!next_sample()) return false;
+            cues_.emplace(tracks_[track_].codec, read_sample(), converted_);
+            lace_index_ = 0;
+        }
+    }
+
+    subtitle_times times() override {
+        const searched_track& track = tracks_[track_];
+        const std::uint64_t ticks = static_cast<std::uint64_t>(sample_.time) -
+                                    static_cast<std::uint64_t>(track.media_start);
+        const auto start = wrapping_sum(
+            ticks_to_time(static_cast<std::int64_t>(ticks), track.timescale), track.empty_lead);
+        const auto length = ticks_to_time(static_cast<std::int64_t>(sample_.duration), track.timescale);
+        return {start, wrapping_sum(start, length)};
+    }
+
+    std::optional<std::string> damage() const override {
+        if (cut_short_ == 0) return std::nullopt;
+        return "read " + std::to_string(cut_short_) + (cut_short_ == 1 ? " tx3g sample" : " tx3g samples") +
+               " holding less text than its length told";
+    }
+
+private:
+    // Finds the moov box and keeps a copy: the reader's pieces last only until its next read.
+    void read_moov() {
+        top_level_boxes boxes(file_, reader_);
+        box_header header;
+        for (std::uint64_t offset = 0; boxes.next(header, offset);) {
+            if (header.type != box_type::moov) continue;
+            const byte_span body = reader_.read(file_.drop(offset + header.header_size).first(header.size - header.header_size));
+            moov_.assign(body.data(), body.data() + body.size());
+            return;
+        }
+        throw std::runtime_error("MP4 file without a 'moov' box");
+    }
+
+    // The next sample: the sample tables' first, in the order of their offsets, then the
+    // fragments'.
+    bool next_sample() {
+        table_cursor* first = nullptr;
+        for (table_cursor& cursor : cursors_) {
+            if (!cursor.fetched) {
+                cursor.has_pending = cursor.table.next(cursor.pending);
+                cursor.fetched = true;
+            }
+            if (cursor.has_pending && (!first || cursor.pending.offset < first->pending.offset)) first = &cursor;
+        }
+        if (first) {
+            track_ = first->track;
+            sample_ = first->pending;
+            first->fetched = false;
+            return true;
+        }
+        if (!fragmented_) return false;
+        for (;;) {
+            if (fragment_ && fragment_->next(track_, sample_)) return true;
+            fragment_.reset();
+            box_header header;
+            std::uint64_t offset = 0;
+            do {
+                if (!walk_.next(header, offset)) return false;
+            } while (header.type != box_type::moof);
+            const byte_span body = reader_.read(file_.drop(offset + header.header_size).first(header.size - header.header_size));
+            moof_.assign(body.data(), body.data() + body.size());
+            fragment_.emplace(byte_span{moof_.data(), moof_.size()}, offset, fragment_tracks_, file_.size());
+        }
+    }
+
+    byte_span read_sample() {
+        if (sample_.offset > file_.size() || sample_.size > file_.size() - sample_.offset) {
+            throw std::runtime_error("MP4 subtitle sample at offset " + std::to_string(sample_.offset) +
+                                     " runs past the end of the file");
+        }
+        std::uint64_t size = sample_.size;
+        if (tracks_[track_].codec != sample_entry::wvtt) {
+            size = std::min(size, tx3g_read_limit);
+        } else if (size > wvtt_size_limit) {
+            throw std::runtime_error("MP4 subtitle sample at offset " + std::to_string(sample_.offset) +
+                                     " is larger than any subtitle");
+        }
+        return reader_.read(file_.drop(sample_.offset).first(size));
+    }
+
+    byte_span file_;
+    cuesift::piece_reader& reader_;
+    std::vector<std::uint8_t> moov_;
+    std::vector<searched_track> tracks_;
+    std::vector<table_cursor> cursors_;
+    bool fragmented_ = false;
+    std::vector<fragmented_track> fragment_tracks_;  // as tracks_, for the fragments
+    top_level_boxes walk_{file_, reader_};
+    std::vector<std::uint8_t> moof_;
+    std::optional<fragment_samples> fragment_;
+
+    std::size_t track_ = 0;  // of the sample being read
+    sample sample_;
+    std::optional<sample_cues> cues_;
+    std::uint8_t lace_index_ = 0;
+    std::string converted_;
+    std::string text_;  // one for every cue: it grows to the largest and is not allocated again
+    std::uint64_t cut_short_ = 0;
+};
+
+}  // namespace
+
+bool claims(cuesift::byte_span first_bytes) {
+    if (first_bytes.size() < 8) return false;
+    field_reader fields(first_bytes, 0);
+    const std::uint32_t size = fields.u32();
+    const std::uint32_t type = fields.u32();
+    if (type == box_type::ftyp) return true;
+    // 0 runs to the end of the file, 1 has a 64-bit size after the type.
+    const bool plausible_size = size == 0 || size == 1 || size >= 8;
+    return plausible_size && (type == box_type::moov || type == box_type::mdat || type == box_type::free ||
+                              type == box_type::skip || type == box_type::wide);
+}
+
+std::unique_ptr<cuesift::subtitle_source> open_subtitles(const cuesift::source_input& input,
+                                                         const cuesift::source_options& options) {
+    // Only the pages asked for: the system's read-ahead around each subtitle would fetch
+    // megabytes of video.
+    input.advice.read_sparsely();
+    return std::make_unique<movie_source>(input, options);
+}
+
+}  // namespace mp4

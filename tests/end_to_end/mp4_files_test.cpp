@@ -1,0 +1,147 @@
+// MP4, M4V and QuickTime files run end to end: each shows what its mkvmerge twin of the same cues
+// shows, walks take them under --all-formats, and the options that choose tracks use their track
+// IDs and languages.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "support/json_lines.hpp"
+#include "support/run_program.hpp"
+#include "support/temporary_folder.hpp"
+
+namespace cuesift {
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+using testing::run_program;
+using testing::temporary_folder;
+
+const fs::path binary = CUESIFT_BINARY;
+const fs::path fixtures = fs::path(CUESIFT_TEST_DATA) / "mp4";
+
+// The match messages of a --json run, with their times, ends, text and submatches: the path and
+// the track differ between twins (track IDs count the video, codec ids differ).
+std::vector<json> matches_of(const fs::path& file) {
+    const auto result = run_program(binary, {"--json", "", file.string()});
+    EXPECT_EQ(result.exit_status, 0);
+    EXPECT_EQ(result.standard_error, "");
+    std::vector<json> matches;
+    for (json& message : testing::json_lines(result.standard_output)) {
+        if (message["type"] != "match") continue;
+        message["data"].erase("path");
+        message["data"].erase("track");
+        matches.push_back(std::move(message));
+    }
+    return matches;
+}
+
+struct twin_case {
+    const char* file;
+    const char* twin;
+};
+
+class mp4_twin_run : public ::testing::TestWithParam<twin_case> {};
+
+TEST_P(mp4_twin_run, json_as_the_twin) {
+    const std::vector<json> twin = matches_of(fixtures / GetParam().twin);
+    ASSERT_FALSE(twin.empty());
+    EXPECT_EQ(matches_of(fixtures / GetParam().file), twin);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    files, mp4_twin_run,
+    ::testing::Values(twin_case{"plain.mp4", "plain.mkv"}, twin_case{"plain.m4v", "plain.mkv"},
+                      twin_case{"plain.mov", "plain.mov.mkv"},
+                      twin_case{"fragmented.mp4", "fragmented.mkv"},
+                      twin_case{"edit_list.mp4", "edit_list.mkv"},
+                      twin_case{"two_languages.mp4", "two_languages.mkv"}),
+    [](const auto& info) {
+        std::string name = info.param.file;
+        for (char& c : name) {
+            if (c == '.') c = '_';
+        }
+        return name;
+    });
+
+struct run_case {
+    const char* name;
+    std::vector<std::string> arguments;  // the file names are those of the run's folder
+    std::string standard_output;
+    std::string standard_error;
+    int exit_status = 0;
+    bool walk_order = false;  // lines in the order the folder lists its files, compared sorted
+};
+
+std::string sorted_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line + "\n");
+    std::sort(lines.begin(), lines.end());
+    std::string out;
+    for (const std::string& line : lines) out += line;
+    return out;
+}
+
+void PrintTo(const run_case& c, std::ostream* out) { *out << c.name; }
+
+// A library with MP4 files in it, one named in capitals, and a file that ends like one but is
+// text.
+class mp4_file_runs : public ::testing::TestWithParam<run_case> {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = new temporary_folder;
+        const fs::path library = *folder_ / "library";
+        fs::create_directory(library);
+        fs::copy_file(fixtures / "two_languages.mp4", library / "Film.MP4");
+        fs::copy_file(fixtures / "plain.mov", library / "clip.mov");
+        fs::copy_file(fixtures / "plain.m4v", library / "show.m4v");
+        fs::copy_file(fixtures / "fragmented.mp4", *folder_ / "fragmented.mp4");
+        testing::write_file(*folder_ / "notes.mp4", std::string("Hello, these are notes.\n"));
+    }
+    static void TearDownTestSuite() { delete folder_; }
+    static temporary_folder* folder_;
+};
+
+temporary_folder* mp4_file_runs::folder_ = nullptr;
+
+TEST_P(mp4_file_runs, give_what_a_user_expects) {
+    const run_case& c = GetParam();
+    std::vector<std::string> arguments = {"--color=never"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const auto result = run_program(binary, arguments, folder_->path());
+    EXPECT_EQ(c.walk_order ? sorted_lines(result.standard_output) : result.standard_output,
+              c.standard_output);
+    EXPECT_EQ(result.standard_error, c.standard_error);
+    EXPECT_EQ(result.exit_status, c.exit_status);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    runs, mp4_file_runs,
+    ::testing::Values(
+        run_case{"walk_takes_matroska_only_by_default", {"-r", "HELLO", "library"}, "", ""},
+        run_case{"all_formats_walk_finds_every_kind_in_any_case",
+                 {"-r", "--all-formats", "HELLO", "library"},
+                 "Film.MP4:00:00:03.500:HELLO?\n"
+                 "clip.mov:00:00:03.500:HELLO?\n"
+                 "show.m4v:00:00:03.500:HELLO?\n",
+                 "", 0, true},
+        run_case{"language_from_mdhd", {"--language", "de", "-i", "caf", "library/Film.MP4"},
+                 "00:00:02.000:Grüße aus dem Café.\n", ""},
+        run_case{"macintosh_language_code", {"--language", "en", "-c", "", "library/clip.mov"}, "Found 4 matches.\n", ""},
+        run_case{"track_id_from_tkhd", {"--track", "3", "-c", "", "library/Film.MP4"}, "Found 2 matches.\n", ""},
+        run_case{"video_track_id_chooses_no_text", {"--track", "1", "-c", "", "library/Film.MP4"}, "Found 0 matches.\n", ""},
+        run_case{"fragments_read", {"-i", "friend", "fragmented.mp4"},
+                 "00:00:02.000:- Who's asking? - A friend from the café.\n", ""},
+        run_case{"text_named_mp4", {"Hello", "notes.mp4"}, "", "Error: Not a matroska file!\n", 2}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace cuesift
