@@ -24,6 +24,8 @@ GOALS = (
     ("subtitles", "cold", "cuesift 1.0.5", "cuesift", 1),
     ("sidecar", "warm", "cuesift .mkv", "cuesift .srt", 1),
     ("sidecar", "cold", "cuesift .mkv", "cuesift .srt", 1),
+    ("mp4", "warm", "ffmpeg | grep", "cuesift .mp4", 20),
+    ("mp4", "cold", "ffmpeg | grep", "cuesift .mp4", 10),
 )
 
 
