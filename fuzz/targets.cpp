@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "driver/include_filter.hpp"
-#include "driver/path_text.hpp"
+#include "driver/platform.hpp"
 #include "extract/ass_override_blocks.hpp"
 #include "extract/ass_text_extractor.hpp"
 #include "extract/subtitle_text_extractor.hpp"

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "driver/entry_point.hpp"
-#include "driver/program_arguments.hpp"
+#include "driver/platform.hpp"
 
 int main(int argc, char** argv) {
     std::vector<std::string> words = cuesift::program_arguments(argc, argv);

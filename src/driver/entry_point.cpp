@@ -12,8 +12,7 @@
 #include <vector>
 
 #include "driver/command_line.hpp"
-#include "driver/console.hpp"
-#include "driver/path_text.hpp"
+#include "driver/platform.hpp"
 #include "driver/run_loop.hpp"
 #include "output/color_choice.hpp"
 #include "output/count_action.hpp"

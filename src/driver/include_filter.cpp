@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "driver/path_text.hpp"
+#include "driver/platform.hpp"
 #include "text/escape_literal.hpp"
 
 namespace cuesift {

@@ -7,11 +7,8 @@
 #include <system_error>
 #include <utility>
 
-#include "driver/directory_identity.hpp"
-#include "driver/directory_listing.hpp"
 #include "driver/include_filter.hpp"
-#include "driver/path_status.hpp"
-#include "driver/path_text.hpp"
+#include "driver/platform.hpp"
 #include "output/output.hpp"
 
 namespace cuesift {

@@ -1,4 +1,4 @@
-#include "file/long_path_posix.hpp"
+#include "file/long_path.hpp"
 
 #include <fcntl.h>
 #include <unistd.h>

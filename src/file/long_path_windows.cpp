@@ -1,4 +1,4 @@
-#include "file/long_path_windows.hpp"
+#include "file/long_path.hpp"
 
 #include <windows.h>
 

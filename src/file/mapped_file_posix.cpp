@@ -13,7 +13,7 @@
 #include <stdexcept>
 #include <utility>
 
-#include "file/long_path_posix.hpp"
+#include "file/long_path.hpp"
 
 // On POSIX the mapping handle is the address of the view: munmap needs nothing else.
 namespace cuesift {

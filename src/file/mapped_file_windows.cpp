@@ -8,7 +8,7 @@
 #include <iterator>
 #include <utility>
 
-#include "file/long_path_windows.hpp"
+#include "file/long_path.hpp"
 
 // On Windows the mapping handle is the file-mapping object; the view's start is found again from
 // data and the alignment prefix.

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "driver/path_text.hpp"
+#include "driver/platform.hpp"
 #include "support/platform.hpp"
 
 namespace cuesift {

@@ -14,12 +14,12 @@
 #include <system_error>
 #include <vector>
 
-#include "driver/path_text.hpp"
-#include "output/capture_output.hpp"
+#include "driver/platform.hpp"
 #include "output/count_action.hpp"
 #include "output/print_action.hpp"
 #include "search/plain_matcher.hpp"
 #include "search/search_file.hpp"
+#include "support/capture_output.hpp"
 #include "support/matroska_builder.hpp"
 #include "support/platform.hpp"
 #include "support/temporary_folder.hpp"

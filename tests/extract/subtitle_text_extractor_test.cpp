@@ -17,6 +17,7 @@
 namespace cuesift {
 namespace {
 
+using testing::extracted;
 using namespace std::string_literals;
 
 enum class kind { none, ass, srt, webvtt, webm_webvtt };
@@ -75,6 +76,15 @@ INSTANTIATE_TEST_SUITE_P(
         factory_case{"video_codec", "V_MPEG4/ISO/AVC", kind::none},
         factory_case{"empty", "", kind::none}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Every codec's table, instantiated beside its extractor, read through the extractor the factory
+// gives for the row's codec id.
+TEST_P(extracted, gives_exact_text) {
+    const testing::codec_case& c = GetParam();
+    const auto extractor = make_subtitle_text_extractor(c.codec_id);
+    ASSERT_NE(extractor, nullptr);
+    EXPECT_EQ(testing::extract_text(*extractor, testing::span_of(c.row.payload)), c.row.expected);
+}
 
 // The text owns its bytes: it survives the payload's buffer being overwritten and freed, as a
 // mapping is unmapped after its file is searched.

@@ -12,47 +12,41 @@ namespace cuesift {
 namespace {
 
 using testing::extract_case;
-using testing::extract_text;
-using testing::span_of;
+using testing::extracted;
+using testing::row_name;
+using testing::rows_of;
 using namespace std::string_literals;
-
-class webvtt_extract : public ::testing::TestWithParam<extract_case> {};
-
-TEST_P(webvtt_extract, gives_exact_text) {
-    const extract_case& c = GetParam();
-    EXPECT_EQ(extract_text(webvtt_text_extractor(), span_of(c.payload)), c.expected);
-}
 
 // The documented examples, byte for byte.
 INSTANTIATE_TEST_SUITE_P(
-    worked_examples, webvtt_extract,
-    ::testing::Values(
-        extract_case{"voice_nbsp_and_trailing_lf", "<v Bob>Hello&nbsp;there</v>\nBye\n",
-                     "Hello there Bye"},
-        extract_case{"outer_spaces_trimmed", "  <i>Hi</i>  ", "Hi"},
-        extract_case{"class_and_inner_timestamp", "<c.yellow>One</c>\r\n<00:00:01.500>Two",
-                     "One Two"},
-        extract_case{"other_entities_kept", "Tom&nbsp;&amp;&nbsp;Jerry", "Tom &amp; Jerry"},
-        extract_case{"nbsp_before_lf_swallowed", "a&nbsp;\nb", "a b"},
-        extract_case{"nbsp_only", "&nbsp;", ""}),
-    [](const auto& info) { return testing::case_name(info.param); });
+    webvtt_worked_examples, extracted,
+    rows_of("S_TEXT/WEBVTT", {
+        {"voice_nbsp_and_trailing_lf", "<v Bob>Hello&nbsp;there</v>\nBye\n",
+         "Hello there Bye"},
+        {"outer_spaces_trimmed", "  <i>Hi</i>  ", "Hi"},
+        {"class_and_inner_timestamp", "<c.yellow>One</c>\r\n<00:00:01.500>Two",
+         "One Two"},
+        {"other_entities_kept", "Tom&nbsp;&amp;&nbsp;Jerry", "Tom &amp; Jerry"},
+        {"nbsp_before_lf_swallowed", "a&nbsp;\nb", "a b"},
+        {"nbsp_only", "&nbsp;", ""}}),
+    row_name);
 
 INSTANTIATE_TEST_SUITE_P(
-    edge_cases, webvtt_extract,
-    ::testing::Values(
-        extract_case{"empty_payload", "", ""},
-        extract_case{"whitespace_only", " \t\n\v\f\r ", ""},
-        extract_case{"tags_nbsp_and_breaks_only", "<v A>&nbsp;</v>\r\n<i> </i>", ""},
-        extract_case{"nbsp_in_other_case_stays", "a&NBSP;b&Nbsp;c", "a&NBSP;b&Nbsp;c"},
-        extract_case{"tag_across_lines_stays", "<v\nBob>Hi", "<v Bob>Hi"},
-        extract_case{"inner_spaces_and_tabs_kept", "a \t  b", "a \t  b"},
-        extract_case{"lone_cr_inside_kept_at_ends_trimmed", "\ra\rb\r", "a\rb"},
-        extract_case{"utf8_no_break_space_not_trimmed", "\xC2\xA0x\xC2\xA0",
-                     "\xC2\xA0x\xC2\xA0"},
-        extract_case{"invalid_utf8_passes_through", "\xFF<c>\xC3</c>\x80", "\xFF\xC3\x80"},
-        extract_case{"nul_ends_the_cue_before_trimming", " a \0 b"s, "a"},
-        extract_case{"nul_first_gives_empty_text", "\0\xFF<c>x</c>"s, ""}),
-    [](const auto& info) { return testing::case_name(info.param); });
+    webvtt_edge_cases, extracted,
+    rows_of("S_TEXT/WEBVTT", {
+        {"empty_payload", "", ""},
+        {"whitespace_only", " \t\n\v\f\r ", ""},
+        {"tags_nbsp_and_breaks_only", "<v A>&nbsp;</v>\r\n<i> </i>", ""},
+        {"nbsp_in_other_case_stays", "a&NBSP;b&Nbsp;c", "a&NBSP;b&Nbsp;c"},
+        {"tag_across_lines_stays", "<v\nBob>Hi", "<v Bob>Hi"},
+        {"inner_spaces_and_tabs_kept", "a \t  b", "a \t  b"},
+        {"lone_cr_inside_kept_at_ends_trimmed", "\ra\rb\r", "a\rb"},
+        {"utf8_no_break_space_not_trimmed", "\xC2\xA0x\xC2\xA0",
+         "\xC2\xA0x\xC2\xA0"},
+        {"invalid_utf8_passes_through", "\xFF<c>\xC3</c>\x80", "\xFF\xC3\x80"},
+        {"nul_ends_the_cue_before_trimming", " a \0 b"s, "a"},
+        {"nul_first_gives_empty_text", "\0\xFF<c>x</c>"s, ""}}),
+    row_name);
 
 struct trim_case {
     const char* name;
@@ -90,12 +84,7 @@ TEST(webvtt_extract_large, megabyte_cues_give_their_text) {
         {"long_line_in_spaces", "   " + plain + "\r\n   ", plain},
         {"whitespace_megabyte", testing::repeat(" \r\n\t", lines), ""},
     };
-    for (const extract_case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::string text = extract_text(webvtt_text_extractor(), span_of(c.payload));
-        EXPECT_EQ(text.size(), c.expected.size());
-        EXPECT_TRUE(text == c.expected);
-    }
+    testing::expect_large_texts("S_TEXT/WEBVTT", cases);
 }
 
 }  // namespace

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "output/capture_output.hpp"
+#include "support/capture_output.hpp"
 
 namespace cuesift {
 namespace {

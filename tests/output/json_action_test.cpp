@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "output/capture_output.hpp"
+#include "support/capture_output.hpp"
 
 namespace cuesift {
 namespace {

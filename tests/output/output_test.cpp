@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "output/capture_output.hpp"
+#include "support/capture_output.hpp"
 
 namespace cuesift {
 namespace {

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "output/capture_output.hpp"
+#include "support/capture_output.hpp"
 
 namespace cuesift {
 namespace {

@@ -1,4 +1,4 @@
-#include "driver/path_text.hpp"
+#include "driver/platform.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,23 @@
 #pragma once
 
+// Paths of any length, in the form the system's file calls take them. Each system has its own:
+// long_path_posix.cpp and long_path_windows.cpp.
+
 #include <filesystem>
+#include <string>
 #include <system_error>
 
 namespace cuesift {
+
+#ifdef _WIN32
+
+// A path in the form Windows' file calls take at any length. Past MAX_PATH they need the whole
+// path behind the \\?\ prefix (with \\?\UNC\ for a share), which they then take as it is, up to
+// the 32,767 characters of the system's own limit: the path is made whole (absolute, separators
+// as \, no . or ..) first. A shorter path is handed on unchanged.
+std::wstring system_path(const std::filesystem::path& path);
+
+#else
 
 // Where the *at calls (openat, fstatat) reach a path of any length from. The system takes at most
 // PATH_MAX bytes of path in one call while a folder tree may go deeper, so a longer path is
@@ -24,5 +38,7 @@ private:
     int folder_;
     const char* rest_;
 };
+
+#endif
 
 }  // namespace cuesift
