@@ -504,4 +504,20 @@ void fuzz_webvtt(const std::uint8_t* data, std::size_t size) {
     fuzz_subtitle_file(data, size, subtitle_file::subtitle_format::webvtt);
 }
 
+void fuzz_mp4(const std::uint8_t* data, std::size_t size) {
+    const cuesift::byte_span file(data, size);
+    const matcher& run_matcher = document_matcher(size % 2 == 1);
+    const auto search_through = [&](piece_reader& reader) {
+        return outcome_of(size, run_matcher, [&](action& recorder, const matcher& metered) {
+            file_outcome ignored;
+            cuesift::search_bytes(file, metered, recorder, ignored, search_options{}, no_access_advice(),
+                                  reader);
+        });
+    };
+    in_place_reader in_place;
+    matroska::test::copying_reader copying;
+    require(search_through(in_place) == search_through(copying),
+            "an MP4 file read through spoilt copies gives what it gives in place");
+}
+
 }  // namespace cuesift::fuzzing

@@ -92,5 +92,8 @@ void fuzz_ass_overrides(const std::uint8_t* data, std::size_t size);
 void fuzz_srt(const std::uint8_t* data, std::size_t size);
 void fuzz_ass(const std::uint8_t* data, std::size_t size);
 void fuzz_webvtt(const std::uint8_t* data, std::size_t size);
+// An MP4 file's bytes searched through the piece reader twice, reading in place and through
+// copies spoilt at the next read: the same outcome, within the cost bound.
+void fuzz_mp4(const std::uint8_t* data, std::size_t size);
 
 }  // namespace cuesift::fuzzing
