@@ -11,7 +11,7 @@
 #   bench/compare.sh [corpus folder]          (default build-bench/corpus)
 # Environment: CUESIFT (default build/cuesift), OLD_CUESIFT (the previous release, when present),
 # ROUNDS (default 5), STATES (default "warm warm4k cold"), TARGETS (default "movie subtitles
-# episodes sidecar").
+# episodes sidecar mp4").
 set -euo pipefail
 export LC_ALL=C.UTF-8
 
@@ -21,7 +21,7 @@ cuesift=$(realpath "${CUESIFT:-$root/build/cuesift}")
 old=${OLD_CUESIFT:-/work/notes/bin/cuesift-1.0.5}
 rounds=${ROUNDS:-5}
 states=${STATES:-warm warm4k cold}
-targets=${TARGETS:-movie subtitles episodes sidecar}
+targets=${TARGETS:-movie subtitles episodes sidecar mp4}
 word=quixotic
 cache="python3 $root/bench/page_cache.py"
 
@@ -66,12 +66,20 @@ commands_for() {
       printf 'cuesift .mkv\t%s %s %q\n' "$cuesift" "$word" "$folder/subtitles.mkv"
       printf 'grep .srt\tgrep %s %q\n' "$word" "$folder/subtitles.srt"
       ;;
+    mp4)
+      # The movie remuxed to MP4, its SRT track as tx3g: only the samples of the text tracks are read.
+      local file="$corpus/movie.mp4"
+      printf 'cuesift .mp4\t%s %s %q\n' "$cuesift" "$word" "$file"
+      printf 'ffmpeg | grep\tffmpeg -v error -nostdin -i %q -map 0:s:0 -f srt - | grep %s\n' "$file" "$word"
+      printf 'cat\tcat %q >/dev/null\n' "$file"
+      ;;
   esac
 }
 
 path_of() { # target
   case "$1" in
     episodes | sidecar) echo "$corpus/$1" ;;
+    mp4) echo "$corpus/movie.mp4" ;;
     *) echo "$corpus/$1.mkv" ;;
   esac
 }

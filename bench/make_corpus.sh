@@ -6,6 +6,7 @@
 # - movie.mkv: a ~2-hour movie, 720p24 testsrc2 in x264 (ultrafast) with AAC: one 10-minute part
 #   encoded once and appended to itself with mkvmerge, 1.5-2 GB; an SRT and an ASS track of 1,500
 #   cues each, the rare word in exactly 3 SRT cues.
+# - movie.mp4: the same movie remuxed to MP4 by ffmpeg, its subtitles as tx3g (mov_text).
 # - subtitles.mkv: subtitles only, 100,000 cues per track (SRT and ASS), the rare word in 3 cues.
 # - sidecar/: the same 100,000 SRT cues as a subtitle file beside a video would hold them
 #   (subtitles.srt), and muxed alone into a subtitle-only Matroska file (subtitles.mkv).
@@ -85,6 +86,11 @@ movie_seconds=$((part_seconds * movie_parts))
 subtitles srt "$movie_cues" "$movie_seconds" 3 1 "$out/movie.srt"
 subtitles ass "$movie_cues" "$movie_seconds" 0 2 "$out/movie.ass"
 mux "$out/movie.mkv" "$movie_parts" "$out/movie.srt" "$out/movie.ass"
+if [ ! -s "$out/movie.mp4" ]; then
+  ffmpeg -hide_banner -loglevel error -nostdin -y -i "$out/movie.mkv" -map 0 -c copy -c:s mov_text \
+    "$out/movie.tmp.mp4"
+  mv "$out/movie.tmp.mp4" "$out/movie.mp4"
+fi
 
 if [ ! -s "$out/subtitles.mkv" ]; then
   subtitles srt "$subtitle_only_cues" $((subtitle_only_cues * 3)) 3 3 "$out/subtitles.srt"

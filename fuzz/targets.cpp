@@ -258,29 +258,6 @@ private:
     search_outcome& outcome_;
 };
 
-// The work an input may cost, counted as the bytes decoded or handed to the matcher, and a charge
-// per frame so that many empty frames count too: so much per byte of the input, past a fixed
-// allowance. One zlib layer inflates at most about 1,032 times; header stripping adds its few
-// KiB of settings to each frame, and a laced frame takes a byte. More is a cost the file
-// multiplies: a finding, as a crash is.
-constexpr std::uint64_t work_per_input_byte = 16 * 1024;
-constexpr std::uint64_t work_allowance = 1 << 20;
-constexpr std::uint64_t work_per_frame = 64;
-
-class work_meter {
-public:
-    explicit work_meter(std::size_t input_size) noexcept
-        : bound_(work_allowance + work_per_input_byte * input_size) {}
-    void add_frame(std::size_t bytes) {
-        work_ += work_per_frame + bytes;
-        require(work_ <= bound_, "the work of a file stays within a bound of its size");
-    }
-
-private:
-    std::uint64_t bound_;
-    std::uint64_t work_ = 0;
-};
-
 // The run's matcher, metering the text it is given.
 class metered_matcher final : public matcher {
 public:
@@ -525,6 +502,22 @@ void fuzz_ass(const std::uint8_t* data, std::size_t size) {
 
 void fuzz_webvtt(const std::uint8_t* data, std::size_t size) {
     fuzz_subtitle_file(data, size, subtitle_file::subtitle_format::webvtt);
+}
+
+void fuzz_mp4(const std::uint8_t* data, std::size_t size) {
+    const cuesift::byte_span file(data, size);
+    const matcher& run_matcher = document_matcher(size % 2 == 1);
+    const auto search_through = [&](piece_reader& reader) {
+        return outcome_of(size, run_matcher, [&](action& recorder, const matcher& metered) {
+            file_outcome ignored;
+            cuesift::search_bytes(file, metered, recorder, ignored, search_options{}, no_access_advice(),
+                                  reader);
+        });
+    };
+    in_place_reader in_place;
+    matroska::test::copying_reader copying;
+    require(search_through(in_place) == search_through(copying),
+            "an MP4 file read through spoilt copies gives what it gives in place");
 }
 
 }  // namespace cuesift::fuzzing

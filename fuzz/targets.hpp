@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "file/byte_span.hpp"
+#include "matroska/frame_decoder.hpp"
 #include "search/matcher.hpp"
 
 namespace cuesift::fuzzing {
@@ -20,6 +21,31 @@ namespace cuesift::fuzzing {
 // std::exception: those are the program's reported errors, this is a fault in it.
 struct broken_promise {
     const char* what;
+};
+
+// The work an input may cost, counted as the bytes handed to the matcher, and a charge per frame
+// so that many empty frames count too: so much per byte of the input, past a fixed allowance. One
+// zlib layer inflates at most about 1,032 times; header stripping adds its few KiB of settings to
+// each frame, and a laced frame takes a byte. The allowance is the decoding budget every file gets
+// whatever its size, and 1 MiB more: stacked layers may spend that budget on a small file, as the
+// search allows. More is a cost the file multiplies: a finding, as a crash is.
+constexpr std::uint64_t work_per_input_byte = 16 * 1024;
+constexpr std::uint64_t work_allowance = matroska::decoded_bytes_floor + (1 << 20);
+constexpr std::uint64_t work_per_frame = 64;
+
+// Counts the work of one input's search; throws broken_promise once it passes the bound.
+class work_meter {
+public:
+    explicit work_meter(std::size_t input_size) noexcept
+        : bound_(work_allowance + work_per_input_byte * input_size) {}
+    void add_frame(std::size_t bytes) {
+        work_ += work_per_frame + bytes;
+        if (work_ > bound_) throw broken_promise{"the work of a file stays within a bound of its size"};
+    }
+
+private:
+    std::uint64_t bound_;
+    std::uint64_t work_ = 0;
 };
 
 struct found_subtitle {
@@ -66,5 +92,8 @@ void fuzz_ass_overrides(const std::uint8_t* data, std::size_t size);
 void fuzz_srt(const std::uint8_t* data, std::size_t size);
 void fuzz_ass(const std::uint8_t* data, std::size_t size);
 void fuzz_webvtt(const std::uint8_t* data, std::size_t size);
+// An MP4 file's bytes searched through the piece reader twice, reading in place and through
+// copies spoilt at the next read: the same outcome, within the cost bound.
+void fuzz_mp4(const std::uint8_t* data, std::size_t size);
 
 }  // namespace cuesift::fuzzing

@@ -168,9 +168,10 @@ walk_summary search_operands(std::vector<std::filesystem::path> operands, const 
     // Recursion always shows names; the filters are built for it in any case, since a walk needs
     // them.
     if (settings.show_file_names || settings.recursive) {
-        filters.emplace(settings.include ? make_include_filter(*settings.include)
-                                         : make_default_include_filter(settings.all_formats),
-                        make_exclude_filter(settings.excludes));
+        // Braces, not emplace: clang before 16 has no aggregate initialisation from parentheses.
+        filters = name_filters{settings.include ? make_include_filter(*settings.include)
+                                                : make_default_include_filter(settings.all_formats),
+                               make_exclude_filter(settings.excludes)};
     }
 
     std::vector<fs::path> level = std::move(operands);

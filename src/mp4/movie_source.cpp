@@ -1,5 +1,6 @@
 #include "mp4/movie_source.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "mp4/fragment_samples.hpp"
 #include "mp4/movie.hpp"
 #include "mp4/sample_cues.hpp"
+#include "mp4/sample_read_ahead.hpp"
 #include "mp4/sample_table.hpp"
 #include "mp4/top_level_boxes.hpp"
 
@@ -57,6 +59,7 @@ cuesift::subtitle_track shown_track(const movie_track& track) {
 struct table_cursor {
     std::size_t track = 0;
     sample_table table;
+    sample_read_ahead read_ahead;
     sample pending;
     bool has_pending = false;
     bool fetched = false;
@@ -72,8 +75,7 @@ class movie_source final : public cuesift::subtitle_source {
 public:
     movie_source(const cuesift::source_input& input, const cuesift::source_options& options)
         : file_(input.bytes), reader_(input.reader) {
-        read_moov();
-        const movie movie = read_movie({moov_.data(), moov_.size()});
+        const movie movie = read_movie(find_moov(input.advice));
         for (const movie_track& track : movie.text_tracks) {
             searched_track searched{shown_track(track), nullptr, track.codec, track.timescale,
                                     track.media_start, track.empty_lead};
@@ -83,7 +85,8 @@ public:
             if (track.timescale == 0) {
                 throw std::runtime_error("MP4 track " + std::to_string(track.id) + " has a timescale of 0");
             }
-            cursors_.push_back({tracks_.size(), sample_table(track.table, file_.size()), {}, false, false});
+            const sample_table table(track.table, file_.size());
+            cursors_.push_back({tracks_.size(), table, sample_read_ahead(table, file_, input.advice), {}, false, false});
             fragment_tracks_.push_back({track.id, track.defaults, 0});
             tracks_.push_back(std::move(searched));
         }
@@ -126,17 +129,22 @@ public:
     }
 
 private:
-    // Finds the moov box and keeps a copy: the reader's pieces last only until its next read.
-    void read_moov() {
+    // The moov box's body, read in place: its tables are read a few bytes at a time, and a copy
+    // would take memory as large as the box claims. Its pages are asked for at once.
+    byte_span find_moov(const cuesift::access_advice& advice) {
         top_level_boxes boxes(file_, reader_);
         box_header header;
         for (std::uint64_t offset = 0; boxes.next(header, offset);) {
             if (header.type != box_type::moov) continue;
-            const byte_span body = reader_.read(file_.drop(offset + header.header_size).first(header.size - header.header_size));
-            moov_.assign(body.data(), body.data() + body.size());
-            return;
+            const byte_span body = body_of(header, offset);
+            advice.will_need(body);
+            return body;
         }
         throw std::runtime_error("MP4 file without a 'moov' box");
+    }
+
+    byte_span body_of(const box_header& header, std::uint64_t offset) const {
+        return file_.drop(offset + header.header_size).first(header.size - header.header_size);
     }
 
     // The next sample: the sample tables' first, in the order of their offsets, then the
@@ -145,6 +153,7 @@ private:
         table_cursor* first = nullptr;
         for (table_cursor& cursor : cursors_) {
             if (!cursor.fetched) {
+                cursor.read_ahead.before_next();
                 cursor.has_pending = cursor.table.next(cursor.pending);
                 cursor.fetched = true;
             }
@@ -165,9 +174,8 @@ private:
             do {
                 if (!walk_.next(header, offset)) return false;
             } while (header.type != box_type::moof);
-            const byte_span body = reader_.read(file_.drop(offset + header.header_size).first(header.size - header.header_size));
-            moof_.assign(body.data(), body.data() + body.size());
-            fragment_.emplace(byte_span{moof_.data(), moof_.size()}, offset, fragment_tracks_, file_.size());
+            // In place, as the moov: a fragment's header is a page or two.
+            fragment_.emplace(body_of(header, offset), offset, fragment_tracks_, file_.size());
         }
     }
 
@@ -188,13 +196,11 @@ private:
 
     byte_span file_;
     cuesift::piece_reader& reader_;
-    std::vector<std::uint8_t> moov_;
     std::vector<searched_track> tracks_;
     std::vector<table_cursor> cursors_;
     bool fragmented_ = false;
     std::vector<fragmented_track> fragment_tracks_;  // as tracks_, for the fragments
     top_level_boxes walk_{file_, reader_};
-    std::vector<std::uint8_t> moof_;
     std::optional<fragment_samples> fragment_;
 
     std::size_t track_ = 0;  // of the sample being read

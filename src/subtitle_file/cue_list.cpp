@@ -38,10 +38,11 @@ void cue_list::append(std::string_view piece) {
 
 void cue_list::add(std::chrono::nanoseconds start, std::chrono::nanoseconds end) {
     if (cues_.size() == cues_.capacity()) {
-        // Twice the room, but never more than the text can fill: the array stays within twice
+        // Twice the room, but no more than the text can fill, so the array stays within twice
         // the text's size.
         const std::size_t most = text_.size() / fewest_text_bytes_per_cue + 1;
-        reserve(std::max(std::min(cues_.capacity() * 2, most), cues_.size() + 1));
+        const std::size_t twice = std::max<std::size_t>(cues_.capacity() * 2, 1);
+        reserve(most > cues_.size() ? std::min(twice, most) : twice);
     }
     building_.start = start;
     building_.end = end;

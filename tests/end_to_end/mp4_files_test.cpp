@@ -12,7 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "support/json_lines.hpp"
+#include "support/match_messages.hpp"
 #include "support/run_program.hpp"
 #include "support/temporary_folder.hpp"
 
@@ -30,17 +30,7 @@ const fs::path fixtures = fs::path(CUESIFT_TEST_DATA) / "mp4";
 // The match messages of a --json run, with their times, ends, text and submatches: the path and
 // the track differ between twins (track IDs count the video, codec ids differ).
 std::vector<json> matches_of(const fs::path& file) {
-    const auto result = run_program(binary, {"--json", "", file.string()});
-    EXPECT_EQ(result.exit_status, 0);
-    EXPECT_EQ(result.standard_error, "");
-    std::vector<json> matches;
-    for (json& message : testing::json_lines(result.standard_output)) {
-        if (message["type"] != "match") continue;
-        message["data"].erase("path");
-        message["data"].erase("track");
-        matches.push_back(std::move(message));
-    }
-    return matches;
+    return testing::match_messages(binary, file, {"path", "track"});
 }
 
 struct twin_case {

@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <ostream>
-#include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "support/platform.hpp"
@@ -37,6 +37,15 @@ std::vector<std::string> split(const std::string& text, char separator) {
     return parts;
 }
 
+// Every `from` in `text` written as `to`.
+std::string replaced(std::string text, std::string_view from, std::string_view to) {
+    for (std::size_t at = text.find(from); at != std::string::npos;
+         at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
 // Each line of the Options section that starts with a dash names an option ("-A,--after-context
 // NUM", "--color WHEN:{auto,always,never}=auto"); the lines of its description start with spaces.
 const std::vector<help_option>& options_in_help() {
@@ -46,15 +55,14 @@ const std::vector<help_option>& options_in_help() {
         const std::size_t section = help.find("\nOptions:\n");
         if (section == std::string::npos) return found;
         std::istringstream lines(help.substr(section));
-        const std::regex option_line(R"(^  (-[^ ]+)(.*)$)");
-        const std::regex value_set(R"(\{([^}]*)\})");
         for (std::string line; std::getline(lines, line);) {
-            std::smatch parts;
-            if (!std::regex_match(line, parts, option_line)) continue;
-            help_option option{split(parts[1], ','), {}};
-            const std::string rest = parts[2];
-            if (std::smatch values; std::regex_search(rest, values, value_set)) {
-                option.values = split(values[1], ',');
+            if (line.rfind("  -", 0) != 0) continue;
+            const std::size_t names_end = std::min(line.find(' ', 2), line.size());
+            help_option option{split(line.substr(2, names_end - 2), ','), {}};
+            const std::size_t open = line.find('{', names_end);
+            const std::size_t close = line.find('}', open);
+            if (open != std::string::npos && close != std::string::npos) {
+                option.values = split(line.substr(open + 1, close - open - 1), ',');
             }
             found.push_back(option);
         }
@@ -108,7 +116,7 @@ TEST(release_files, man_page_has_its_sections_and_an_entry_for_every_option) {
     EXPECT_NE(page.find("\n.B NO_COLOR\n"), std::string::npos) << "NO_COLOR is not described";
     // An option's entry names it in bold, dashes escaped: \fB\-\-track\fR.
     const auto roff = [](const std::string& name) {
-        return "\\fB" + std::regex_replace(name, std::regex("-"), "\\-") + "\\fR";
+        return "\\fB" + replaced(name, "-", "\\-") + "\\fR";
     };
     for (const help_option& option : options_in_help()) {
         for (const std::string& name : option.names) {
@@ -141,7 +149,7 @@ TEST_P(completion_files, offer_every_option_and_every_closed_value) {
     const std::string text = file_text(source_dir / "completions" / shell.file);
     ASSERT_FALSE(text.empty()) << shell.file;
     const auto spelt = [](const char* form, const std::string& name) {
-        return std::regex_replace(form, std::regex("\\{\\}"), name.substr(name.find_first_not_of('-')));
+        return replaced(form, "{}", name.substr(name.find_first_not_of('-')));
     };
     for (const help_option& option : options_in_help()) {
         for (const std::string& name : option.names) {

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "support/match_messages.hpp"
 #include "support/run_program.hpp"
 #include "support/temporary_folder.hpp"
 
@@ -27,18 +27,7 @@ const fs::path fixtures = fs::path(CUESIFT_TEST_DATA) / "subtitle_files";
 
 // The match messages of a --json run, without the path, which differs between twins.
 std::vector<json> matches_of(const fs::path& file) {
-    const auto result = run_program(binary, {"--json", "", file.string()});
-    EXPECT_EQ(result.exit_status, 0);
-    EXPECT_EQ(result.standard_error, "");
-    std::vector<json> matches;
-    std::istringstream lines(result.standard_output);
-    for (std::string line; std::getline(lines, line);) {
-        json message = json::parse(line);
-        if (message["type"] != "match") continue;
-        message["data"].erase("path");
-        matches.push_back(std::move(message));
-    }
-    return matches;
+    return testing::match_messages(binary, file, {"path"});
 }
 
 class mkvmerge_twin_run : public ::testing::TestWithParam<const char*> {};

@@ -62,7 +62,8 @@ INSTANTIATE_TEST_SUITE_P(
                       fuzz_target{"ass_overrides", cuesift::fuzzing::fuzz_ass_overrides},
                       fuzz_target{"srt", cuesift::fuzzing::fuzz_srt},
                       fuzz_target{"ass", cuesift::fuzzing::fuzz_ass},
-                      fuzz_target{"webvtt", cuesift::fuzzing::fuzz_webvtt}),
+                      fuzz_target{"webvtt", cuesift::fuzzing::fuzz_webvtt},
+                      fuzz_target{"mp4", cuesift::fuzzing::fuzz_mp4}),
     [](const ::testing::TestParamInfo<fuzz_target>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,8 +1,9 @@
-// The harness's cost guard: a file whose work per byte passes what any honest file costs is a
-// finding of the document target, as a crash is; the same work from a file its size is not.
+// The harness's cost guard: work past a bound of the input's size is a finding, as a crash is;
+// what the search allows any file, its decoding budget, is not.
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -40,13 +41,21 @@ bytes inflated_layers(int layers) {
                                    cluster(0, simple_block(1, 0, 0x80, frame))}));
 }
 
-TEST(work_guard, work_past_a_bound_of_the_file_size_is_a_finding) {
-    const bytes once = inflated_layers(1);
+TEST(work_guard, work_past_a_bound_of_the_input_size_is_a_finding) {
+    using cuesift::fuzzing::work_meter;
+    for (const std::size_t size : {std::size_t{0}, std::size_t{400}}) {
+        const std::uint64_t bound =
+            cuesift::fuzzing::work_allowance + cuesift::fuzzing::work_per_input_byte * size;
+        work_meter meter(size);
+        EXPECT_NO_THROW(meter.add_frame(bound - cuesift::fuzzing::work_per_frame)) << size;
+        EXPECT_THROW(meter.add_frame(0), cuesift::fuzzing::broken_promise) << size;
+    }
+}
+
+TEST(work_guard, decoding_within_the_search_budget_is_no_finding) {
     const bytes twice = inflated_layers(2);
-    ASSERT_LT(twice.size(), 400u);  // the same 8 MiB from a file of a few hundred bytes
-    EXPECT_NO_THROW(cuesift::fuzzing::fuzz_document(once.data(), once.size()));
-    EXPECT_THROW(cuesift::fuzzing::fuzz_document(twice.data(), twice.size()),
-                 cuesift::fuzzing::broken_promise);
+    ASSERT_LT(twice.size(), 400u);  // 8 MiB of text from a file of a few hundred bytes
+    EXPECT_NO_THROW(cuesift::fuzzing::fuzz_document(twice.data(), twice.size()));
 }
 
 }  // namespace

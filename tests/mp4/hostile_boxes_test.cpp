@@ -159,6 +159,43 @@ INSTANTIATE_TEST_SUITE_P(
         hostile_case{"wvtt_cue_past_its_sample",
                      [] { return one_track_file("wvtt", {cat(u32(100), text("vttc"))}); },
                      "MP4 box 'vttc' runs past its parent", 0},
+        hostile_case{"trun_counted_past_the_box",
+                     [] {
+                         return cat(fragmented_start("tx3g", 1, 0),
+                                    fragment([](std::uint32_t offset) {
+                                        return box("traf", full_box("tfhd", 0, 0x20000, u32(1)),
+                                                   full_box("trun", 0, 0x201, u32(million), u32(offset), u32(4)));
+                                    }, tx3g_sample("hi")));
+                     },
+                     "MP4 box 'trun' counts more samples than it holds", 0},
+        hostile_case{"trun_of_defaults_counted_past_the_file",
+                     [] {
+                         return cat(fragmented_start("tx3g", 1, 4),
+                                    fragment([](std::uint32_t offset) {
+                                        return box("traf", full_box("tfhd", 0, 0x20000, u32(1)),
+                                                   full_box("trun", 0, 0x1, u32(UINT32_MAX), u32(offset)));
+                                    }, tx3g_sample("hi")));
+                     },
+                     "MP4 box 'trun' counts more samples than the file holds", 0},
+        hostile_case{"billions_of_empty_samples_passed_at_once",
+                     [] {
+                         return cat(fragmented_start("tx3g", 1, 0),
+                                    fragment([](std::uint32_t offset) {
+                                        return box("traf", full_box("tfhd", 0, 0x20000, u32(1)),
+                                                   full_box("trun", 0, 0x1, u32(UINT32_MAX), u32(offset)),
+                                                   full_box("trun", 0, 0x201, u32(1), u32(offset), u32(4)));
+                                    }, tx3g_sample("hi")));
+                     },
+                     "", 1},
+        hostile_case{"traf_without_tfhd",
+                     [] {
+                         return cat(fragmented_start("tx3g", 1, 0),
+                                    fragment([](std::uint32_t) { return box("traf"); }, {}));
+                     },
+                     "MP4 box 'traf' has no 'tfhd' box", 0},
+        hostile_case{"moof_past_the_file",
+                     [] { return cat(fragmented_start("tx3g", 1, 0), u32(100), text("moof")); },
+                     "MP4 box 'moof' runs past the end of the file", 0},
         hostile_case{"truncated_full_box",
                      [] { return with_table(table_of(box("stsz", bytes{0}))); },
                      "MP4 box 'stsz' is too short", 0}),

@@ -8,24 +8,25 @@
 #include "file/access_advice.hpp"
 #include "source/subtitle_source.hpp"
 #include "support/copying_reader.hpp"
+#include "support/recorded_advice.hpp"
 #include "support/mp4_writer.hpp"
-#include "support/thrown_message.hpp"
 
 namespace mp4 {
 namespace {
 
 using namespace mp4_writer;
-using cuesift::testing::thrown_message;
 
 cuesift::byte_span span_of(const bytes& file) { return {file.data(), file.size()}; }
 
 // What the source gives, a line a subtitle: "track:lace start-end text", times in milliseconds;
 // then "damage: ..." when it tells of any.
 std::vector<std::string> subtitles_of(const bytes& file, cuesift::source_options options = {},
-                                      cuesift::piece_reader* reader = nullptr) {
+                                      cuesift::piece_reader* reader = nullptr,
+                                      const cuesift::access_advice* advice = nullptr) {
     matroska::test::copying_reader copying;
-    const cuesift::no_access_advice advice;
-    const cuesift::source_input input{span_of(file), advice, reader ? *reader : copying, "file.mp4"};
+    const cuesift::no_access_advice no_advice;
+    const cuesift::source_input input{span_of(file), advice ? *advice : no_advice,
+                                      reader ? *reader : copying, "file.mp4"};
     const auto source = open_subtitles(input, options);
     std::vector<std::string> lines;
     for (cuesift::source_subtitle subtitle; source->next(subtitle);) {
@@ -80,6 +81,45 @@ bytes edited_file() {
                       text_track(1, "tx3g", 1000, table, edts));
 }
 
+// Fragments as ffmpeg writes them: the base is the moof, trun's data offset leads to the mdat
+// after it, durations from tfhd, a tfdt in each; then one whose trun has no tfdt and takes its
+// duration and size from trex.
+bytes fragments_from_the_moof() {
+    const bytes media = cat(tx3g_sample("one"), tx3g_sample("two"));
+    const auto trafs = [](std::uint32_t data_offset) {
+        return box("traf", full_box("tfhd", 0, 0x20008, u32(1), u32(250)),
+                   full_box("tfdt", 1, 0, u64(5000)),
+                   full_box("trun", 0, 0x201, u32(2), u32(data_offset), u32(5), u32(5)));
+    };
+    const auto defaults_only = [](std::uint32_t data_offset) {
+        return box("traf", full_box("tfhd", 0, 0x20000, u32(1)),
+                   full_box("trun", 0, 0x1, u32(1), u32(data_offset)));
+    };
+    return cat(fragmented_start("tx3g", 100, 7), fragment(trafs, media),
+               fragment(defaults_only, tx3g_sample("three")));
+}
+
+// Fragments without default-base-is-moof: an explicit base offset, then a moof whose second traf
+// starts where the first one's data (a track not searched) ends.
+bytes fragments_with_other_bases() {
+    bytes file = fragmented_start("tx3g", 1000, 0);
+    const bytes media = tx3g_sample("based");
+    // The mdat's body lies after this moof and the mdat's header.
+    const auto explicit_base = [&](std::uint32_t data_offset) {
+        return box("traf", full_box("tfhd", 0, 0x1, u32(1), u64(file.size() + data_offset)),
+                   full_box("trun", 0, 0x200, u32(1), u32(media.size())));
+    };
+    file = cat(file, fragment(explicit_base, media));
+    const bytes video = bytes(100, 0x55);
+    const auto after_other_track = [&](std::uint32_t data_offset) {
+        return cat(box("traf", full_box("tfhd", 0, 0, u32(7)),
+                       full_box("trun", 0, 0x201, u32(1), u32(data_offset), u32(video.size()))),
+                   box("traf", full_box("tfhd", 0, 0, u32(1)), full_box("tfdt", 0, 0, u32(9000)),
+                       full_box("trun", 0, 0x200, u32(1), u32(7))));
+    };
+    return cat(file, fragment(after_other_track, cat(video, tx3g_sample("after"))));
+}
+
 const std::string utf16_hello = std::string("\xFE\xFF\x00h\x00\xE9", 6);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -112,9 +152,41 @@ INSTANTIATE_TEST_SUITE_P(
         source_case{"stz2_co64_ctts", compact_table_file(), {"1:0 50-150 one", "1:0 100-200 two"}},
         source_case{"edit_list_delays_and_cuts", edited_file(),
                     {"1:0 1500-2500 early", "1:0 2500-3500 later"}},
+        source_case{"fragments_from_the_moof", fragments_from_the_moof(),
+                    {"1:0 5000-5250 one", "1:0 5250-5500 two", "1:0 5500-5600 three"}},
+        source_case{"fragments_with_other_bases", fragments_with_other_bases(),
+                    {"1:0 0-1000 based", "1:0 9000-10000 after"}},
         source_case{"c608_not_searched",
                     one_track_file("c608", {tx3g_sample("captions")}), {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Two tracks of one sample each: ID 3 in English, ID 5 in Portuguese with an elng box for Brazil.
+TEST(movie_source, chooses_tracks_by_id_and_language) {
+    const auto table = [](std::uint32_t offset) {
+        return cat(runs("stts", {{1, 1000}}), stsc(1), stsz({4}), stco({offset}));
+    };
+    const bytes elng = full_box("elng", 0, 0, text("pt-BR"), bytes{0});
+    const bytes file = movie_file(cat(tx3g_sample("en"), tx3g_sample("pt")),
+                                  cat(text_track(3, "tx3g", 1000, table(media_offset)),
+                                      text_track(5, "tx3g", 1000, table(media_offset + 4), {}, "por",
+                                                 "sbtl", elng)));
+    const struct {
+        std::vector<std::uint64_t> numbers;
+        std::vector<std::string> languages;
+        std::vector<std::string> expected;
+    } choices[] = {
+        {{}, {}, {"3:0 0-1000 en", "5:0 0-1000 pt"}},
+        {{5}, {}, {"5:0 0-1000 pt"}},
+        {{}, {"pt-BR"}, {"5:0 0-1000 pt"}},
+        {{}, {"pt-PT"}, {}},
+        {{}, {"en"}, {"3:0 0-1000 en"}},
+    };
+    for (const auto& choice : choices) {
+        cuesift::source_options options;
+        options.tracks = cuesift::track_choice(choice.numbers, choice.languages);
+        EXPECT_EQ(subtitles_of(file, options), choice.expected);
+    }
+}
 
 // Records the pieces read, over a copying reader.
 class recording_reader final : public cuesift::piece_reader {
@@ -130,7 +202,8 @@ private:
 };
 
 // A megabyte of video samples before the subtitles' in the same mdat: not one byte of them is
-// read, though the video track's table lists them.
+// read or advised, though the video track's table lists them; every subtitle sample is advised
+// before it is read, unless the file is in memory.
 TEST(movie_source, reads_no_byte_of_the_video) {
     constexpr std::uint32_t video_size = 1 << 20;
     const bytes subtitles = cat(tx3g_sample("first"), tx3g_sample("second"));
@@ -140,15 +213,25 @@ TEST(movie_source, reads_no_byte_of_the_video) {
     const bytes text_table = cat(runs("stts", {{2, 1000}}), stsc(2), stsz({7, 8}), stco({media_offset + video_size}));
     const bytes file = movie_file(cat(bytes(video_size, 0x55), subtitles),
                                   cat(video, text_track(2, "tx3g", 1000, text_table)));
-    recording_reader reader;
-    EXPECT_EQ(subtitles_of(file, {}, &reader),
-              (std::vector<std::string>{"2:0 0-1000 first", "2:0 1000-2000 second"}));
-    ASSERT_FALSE(reader.pieces.empty());
     const std::uint8_t* video_start = file.data() + media_offset;
-    for (const cuesift::byte_span piece : reader.pieces) {
-        const bool before = piece.data() + piece.size() <= video_start;
-        const bool after = piece.data() >= video_start + video_size;
-        EXPECT_TRUE(before || after) << "read " << piece.size() << " bytes at offset " << piece.data() - file.data();
+    const auto outside_the_video = [&](cuesift::byte_span piece) {
+        return piece.data() + piece.size() <= video_start || piece.data() >= video_start + video_size;
+    };
+    for (const bool resident : {false, true}) {
+        recording_reader reader;
+        matroska::test::recorded_advice advice;
+        advice.resident = resident;
+        EXPECT_EQ(subtitles_of(file, {}, &reader, &advice),
+                  (std::vector<std::string>{"2:0 0-1000 first", "2:0 1000-2000 second"}));
+        ASSERT_FALSE(reader.pieces.empty());
+        for (const cuesift::byte_span piece : reader.pieces) {
+            EXPECT_TRUE(outside_the_video(piece)) << "read " << piece.size() << " bytes at offset "
+                                                   << piece.data() - file.data();
+        }
+        EXPECT_EQ(advice.kinds(), "sw");  // the moov at least is asked for at once
+        for (const auto& call : advice.calls) EXPECT_TRUE(outside_the_video(call.bytes));
+        const std::uint8_t* subtitles_start = video_start + video_size;
+        EXPECT_EQ(advice.advised(subtitles_start) && advice.advised(subtitles_start + 7), !resident);
     }
 }
 

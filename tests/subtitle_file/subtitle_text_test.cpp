@@ -50,7 +50,11 @@ INSTANTIATE_TEST_SUITE_P(
         text_case{"shift_jis_detected", japanese_shift_jis, "", japanese_utf8},
         text_case{"named_encoding", czech_cp1250, "cp1250", czech_utf8},
         text_case{"named_encoding_not_applied_to_utf8", czech_utf8, "cp1250", czech_utf8},
-        text_case{"bytes_no_text_in_the_named_encoding", "a\x81\nb\x81"s, "SHIFT_JIS", "a\xEF\xBF\xBD\nb\xEF\xBF\xBD"}),
+        // The same on every system: U+FFFD for each byte that begins no character, and reading
+        // goes on at the next byte.
+        text_case{"bytes_no_text_in_the_named_encoding", "a\x81\nb\x81"s, "SHIFT_JIS", "a\xEF\xBF\xBD\nb\xEF\xBF\xBD"},
+        text_case{"bad_pair_then_good_characters", "\x81\x20\x82\xA0" "a\x81"s, "SHIFT_JIS",
+                  "\xEF\xBF\xBD \xE3\x81\x82" "a\xEF\xBF\xBD"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(subtitle_text, utf8_is_not_copied) {

@@ -10,25 +10,13 @@
 #include <vector>
 
 #include "file/byte_span.hpp"
+#include "support/byte_writer.hpp"
 
 namespace ebml_writer {
 
-using bytes = std::vector<std::uint8_t>;
-
-inline void append_all(bytes&) {}
-template <class... Rest>
-void append_all(bytes& out, const bytes& first, const Rest&... rest) {
-    out.insert(out.end(), first.begin(), first.end());
-    append_all(out, rest...);
-}
-
-// Concatenation.
-template <class... Parts>
-bytes cat(const Parts&... parts) {
-    bytes out;
-    append_all(out, parts...);
-    return out;
-}
+using byte_writer::append_all;
+using byte_writer::bytes;
+using byte_writer::cat;
 
 // Literal bytes, written as ints so 0xFF needs no cast.
 inline bytes raw(std::initializer_list<int> values) {

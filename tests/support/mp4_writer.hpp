@@ -10,24 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "support/byte_writer.hpp"
+
 namespace mp4_writer {
 
-using bytes = std::vector<std::uint8_t>;
-
-inline void append_all(bytes&) {}
-template <class... Rest>
-void append_all(bytes& out, const bytes& first, const Rest&... rest) {
-    out.insert(out.end(), first.begin(), first.end());
-    append_all(out, rest...);
-}
-
-// Concatenation.
-template <class... Parts>
-bytes cat(const Parts&... parts) {
-    bytes out;
-    append_all(out, parts...);
-    return out;
-}
+using byte_writer::append_all;
+using byte_writer::bytes;
+using byte_writer::cat;
 
 inline bytes cat_all(const std::vector<bytes>& parts) {
     bytes out;
@@ -97,16 +86,19 @@ inline bytes stco(const std::vector<std::uint32_t>& offsets) {
     return full_box("stco", 0, 0, body);
 }
 
-// A text track: tkhd, an optional edts, and mdia with mdhd, hdlr and stbl (stsd first).
+// A text track: tkhd, an optional edts, and mdia with mdhd, hdlr, any other boxes and stbl (stsd
+// first).
 inline bytes text_track(std::uint32_t id, std::string_view codec, std::uint32_t timescale,
                         const bytes& sample_table, const bytes& edts = {},
-                        std::string_view language = "eng", std::string_view handler = "sbtl") {
+                        std::string_view language = "eng", std::string_view handler = "sbtl",
+                        const bytes& more_media_boxes = {}) {
     const bytes tkhd = full_box("tkhd", 0, 3, u32(0), u32(0), u32(id), u32(0), u32(0), bytes(60, 0));
     const bytes mdhd = full_box("mdhd", 0, 0, u32(0), u32(0), u32(timescale), u32(0),
                                 packed_language(language), u16(0));
     const bytes hdlr = full_box("hdlr", 0, 0, u32(0), text(handler), bytes(12, 0), bytes{0});
     const bytes stsd = full_box("stsd", 0, 0, u32(1), box(codec, bytes(8, 0)));
-    return box("trak", tkhd, edts, box("mdia", mdhd, hdlr, box("minf", box("stbl", stsd, sample_table))));
+    return box("trak", tkhd, edts,
+               box("mdia", mdhd, hdlr, more_media_boxes, box("minf", box("stbl", stsd, sample_table))));
 }
 
 inline bytes file_type() { return box("ftyp", text("isom"), u32(0)); }
@@ -130,6 +122,25 @@ inline bytes one_track_file(std::string_view codec, const std::vector<bytes>& sa
                             stsc(static_cast<std::uint32_t>(samples.size())), stsz(sizes),
                             stco({media_offset}));
     return movie_file(cat_all(samples), text_track(1, codec, 1000, table));
+}
+
+// A fragmented file's start: ftyp, then moov with the track of `track` over an empty sample table
+// and an mvex whose trex gives track 1 the default duration and size.
+inline bytes fragmented_start(std::string_view codec, std::uint32_t default_duration,
+                              std::uint32_t default_size) {
+    const bytes empty_table = cat(runs("stts", {}), full_box("stsc", 0, 0, u32(0)), stsz({}), stco({}));
+    const bytes mvhd = full_box("mvhd", 0, 0, u32(0), u32(0), u32(1000), u32(0), bytes(80, 0));
+    const bytes trex = full_box("trex", 0, 0, u32(1), u32(1), u32(default_duration), u32(default_size), u32(0));
+    return cat(file_type(), box("moov", mvhd, text_track(1, codec, 1000, empty_table), box("mvex", trex)));
+}
+
+// A moof of `trafs` and the mdat of `media` after it. `trafs` is given the offset of the media
+// from the start of the moof, for trun's data offset.
+template <class Trafs>
+bytes fragment(const Trafs& trafs, const bytes& media) {
+    const bytes mfhd = full_box("mfhd", 0, 0, u32(1));
+    const std::size_t moof_size = box("moof", mfhd, trafs(0)).size();
+    return cat(box("moof", mfhd, trafs(static_cast<std::uint32_t>(moof_size + 8))), box("mdat", media));
 }
 
 }  // namespace mp4_writer

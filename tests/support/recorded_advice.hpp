@@ -10,6 +10,9 @@
 
 namespace matroska::test {
 
+using cuesift::access_advice;
+using cuesift::byte_span;
+
 class recorded_advice final : public access_advice {
 public:
     struct call {
