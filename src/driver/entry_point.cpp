@@ -66,9 +66,12 @@ file_job search_job(const command_line_options& options, context_window* context
 }
 
 file_job list_tracks_job(const command_line_options& options) {
-    return [tracks = track_choice(options.tracks, options.languages)](
-               const std::filesystem::path& path, action& file_action, file_outcome&) {
-        list_tracks(path, file_action, tracks);
+    source_options listing;
+    listing.tracks = track_choice(options.tracks, options.languages);
+    listing.subtitle_encoding = options.subtitle_encoding;
+    return [listing = std::move(listing)](const std::filesystem::path& path, action& file_action,
+                                          file_outcome&) {
+        list_tracks(path, file_action, listing);
     };
 }
 

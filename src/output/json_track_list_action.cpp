@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "output/output.hpp"
-#include "matroska/source/track_treatment.hpp"
+#include "source/listed_track.hpp"
 
 namespace cuesift {
 

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "output/output.hpp"
-#include "matroska/source/track_treatment.hpp"
 #include "output/visible_controls.hpp"
+#include "source/listed_track.hpp"
 
 namespace cuesift {
 namespace {

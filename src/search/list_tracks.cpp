@@ -2,28 +2,31 @@
 
 #include "file/mapped_file.hpp"
 #include "file/mapped_file_advice.hpp"
-#include "matroska/document.hpp"
-#include "matroska/source/track_treatment.hpp"
+#include "file/mapped_file_reader.hpp"
+#include "search/file_name_text.hpp"
+#include "search/subtitle_sources.hpp"
 
 namespace cuesift {
+namespace {
 
-void list_tracks(const std::filesystem::path& path, action& file_action,
-                 const track_choice& chosen) {
-    const cuesift::mapped_file file(path);
-    // Only the pages the head and the Tracks lie in: the system's read-ahead would fetch
-    // megabytes of video.
-    cuesift::mapped_file_advice(file).read_sparsely();
-    list_document_tracks(file.bytes(), file_action, chosen);
+void list_input(const source_input& input, action& file_action, const source_options& options) {
+    kind_of(input).list_tracks(input, options,
+                               [&](const listed_track& listed) { file_action.track(listed); });
 }
 
-void list_document_tracks(cuesift::byte_span file, action& file_action,
-                          const track_choice& chosen) {
-    matroska::document document(file);
-    for (const matroska::document_track& track : document.tracks()) {
-        const subtitle_track shown = shown_track(track);
-        const bool picked = chosen.chooses(shown);
-        file_action.track({&shown, track.type, treatment_of(track, picked), picked});
-    }
+}  // namespace
+
+void list_tracks(const std::filesystem::path& path, action& file_action,
+                 const source_options& options) {
+    const mapped_file file(path);
+    mapped_file_reader reader(file);
+    list_input({file.bytes(), mapped_file_advice(file), reader, file_name_text(path)}, file_action,
+               options);
+}
+
+void list_tracks(byte_span file, action& file_action, const source_options& options) {
+    in_place_reader reader;
+    list_input({file, no_access_advice(), reader, {}}, file_action, options);
 }
 
 }  // namespace cuesift

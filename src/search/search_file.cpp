@@ -1,28 +1,17 @@
 #include "search/search_file.hpp"
 
 #include <cstdint>
-#include <exception>
 #include <memory>
 #include <string>
 
 #include "file/mapped_file.hpp"
 #include "file/mapped_file_advice.hpp"
 #include "file/mapped_file_reader.hpp"
+#include "search/file_name_text.hpp"
 #include "search/subtitle_sources.hpp"
 
 namespace cuesift {
 namespace {
-
-// The file's final name as UTF-8, for what a name may say of its subtitles; empty when the
-// system's name has no such form.
-std::string name_text(const std::filesystem::path& path) {
-    try {
-        const auto name = path.filename().u8string();
-        return std::string(name.begin(), name.end());
-    } catch (const std::exception&) {
-        return {};
-    }
-}
 
 void search_input(const source_input& input, const matcher& run_matcher, action& file_action,
                   file_outcome& outcome, const search_options& options) {
@@ -78,7 +67,7 @@ void search_file(const std::filesystem::path& path, const matcher& run_matcher,
     // Outlives the search: everything the search reads points into it.
     const mapped_file file(path);
     mapped_file_reader reader(file);
-    search_input({file.bytes(), mapped_file_advice(file), reader, name_text(path)}, run_matcher,
+    search_input({file.bytes(), mapped_file_advice(file), reader, file_name_text(path)}, run_matcher,
                  file_action, outcome, options);
     file.check_unchanged();
 }

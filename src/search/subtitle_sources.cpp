@@ -4,17 +4,23 @@
 #include <stdexcept>
 
 #include "matroska/source/document_source.hpp"
+#include "matroska/source/track_listing.hpp"
 #include "mp4/movie_source.hpp"
 #include "subtitle_file/subtitle_file_source.hpp"
 
 namespace cuesift {
 namespace {
 
+// MP4 files do not list their tracks yet: the listing fails as it did before they were read.
+void unlisted_tracks(const source_input&, const source_options&, const track_lister&) {
+    throw std::runtime_error("Not a matroska file!");
+}
+
 // Every kind of file searched, each telling its own files from their first bytes.
 constexpr source_kind kinds[] = {
-    {matroska::claims, matroska::open_subtitles},
-    {mp4::claims, mp4::open_subtitles},
-    {subtitle_file::claims, subtitle_file::open_subtitles},
+    {matroska::claims, matroska::open_subtitles, matroska::list_tracks},
+    {mp4::claims, mp4::open_subtitles, unlisted_tracks},
+    {subtitle_file::claims, subtitle_file::open_subtitles, subtitle_file::list_tracks},
 };
 
 // Enough for any kind's signature: a subtitle file's may follow a byte-order mark, blank lines
@@ -23,15 +29,19 @@ constexpr std::uint64_t first_bytes_size = 1024;
 
 }  // namespace
 
-std::unique_ptr<subtitle_source> open_subtitle_source(const source_input& input,
-                                                      const source_options& options) {
+const source_kind& kind_of(const source_input& input) {
     // Read as a piece, so that the mapping's pages are not touched before a source gives advice.
     const byte_span first_bytes = input.reader.read(input.bytes.first(first_bytes_size));
     for (const source_kind& kind : kinds) {
-        if (kind.claims(first_bytes)) return kind.open(input, options);
+        if (kind.claims(first_bytes)) return kind;
     }
     // Matroska was long the only kind: a file of none says so as it always did.
     throw std::runtime_error("Not a matroska file!");
+}
+
+std::unique_ptr<subtitle_source> open_subtitle_source(const source_input& input,
+                                                      const source_options& options) {
+    return kind_of(input).open(input, options);
 }
 
 }  // namespace cuesift

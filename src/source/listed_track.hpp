@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "source/subtitle_track.hpp"
 
@@ -27,5 +29,22 @@ struct listed_track {
     track_treatment treatment = track_treatment::other;
     bool chosen = true;  // by --track and --language; every track when neither is given
 };
+
+// Hears of a file's tracks one at a time, in stored order.
+using track_lister = std::function<void(const listed_track&)>;
+
+// TrackType values, as Matroska numbers them: every kind of file tells its tracks' kinds so.
+inline constexpr std::uint8_t video_track_type = 1;
+inline constexpr std::uint8_t audio_track_type = 2;
+inline constexpr std::uint8_t subtitle_track_type = 0x11;
+
+// The name of a TrackType: "video", "audio", "subtitles" and the rest; "type N" for a value
+// Matroska does not name.
+std::string track_kind(std::uint8_t type);
+
+// How the listing says it: what the track is, then what the search does with it, such as
+// "image subtitles: not searched". `marked` puts "chosen, " before the latter, for a track that
+// a --track or --language choice picks.
+std::string treatment_text(track_treatment treatment, bool marked);
 
 }  // namespace cuesift

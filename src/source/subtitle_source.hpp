@@ -11,6 +11,7 @@
 #include "file/byte_span.hpp"
 #include "file/piece_reader.hpp"
 #include "source/index_use.hpp"
+#include "source/listed_track.hpp"
 #include "source/subtitle_track.hpp"
 #include "source/track_choice.hpp"
 
@@ -60,11 +61,15 @@ struct source_options {
 };
 
 // One kind of file that holds subtitles: whether a file is of this kind, from its first bytes,
-// and the source of its subtitles. Opening checks the rest and throws what is wrong.
+// the source of its subtitles, and its tracks as --list-tracks tells them, each with what a search
+// under the same options does with it. Opening and listing check the rest and throw what is
+// wrong.
 struct source_kind {
     bool (*claims)(byte_span first_bytes);
     std::unique_ptr<subtitle_source> (*open)(const source_input& input,
                                              const source_options& options);
+    void (*list_tracks)(const source_input& input, const source_options& options,
+                        const track_lister& each);
 };
 
 }  // namespace cuesift

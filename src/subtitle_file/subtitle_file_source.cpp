@@ -37,7 +37,8 @@ public:
         parsed_ = parse_subtitles(format.value_or(subtitle_format::srt), text);
         track_ = track_of(parsed_.format, input.file_name);
         // Track numbers name a Matroska file's tracks; a subtitle file has none to choose.
-        if (options.tracks.names_numbers() || !options.tracks.chooses(track_)) next_ = parsed_.cues.cues().size();
+        chosen_ = !options.tracks.names_numbers() && options.tracks.chooses(track_);
+        if (!chosen_) next_ = parsed_.cues.cues().size();
         extractor_ = cuesift::make_subtitle_text_extractor(track_.codec_id);
     }
 
@@ -49,6 +50,13 @@ public:
         extractor_->extract({reinterpret_cast<const std::uint8_t*>(payload.data()), payload.size()}, text_);
         out = {&track_, 0, text_};
         return true;
+    }
+
+    // The file's one track, as the search treats it.
+    void list_track(const cuesift::track_lister& each) const {
+        const auto treatment =
+            chosen_ ? cuesift::track_treatment::searched : cuesift::track_treatment::not_chosen;
+        each({&track_, cuesift::subtitle_track_type, treatment, chosen_});
     }
 
     cuesift::subtitle_times times() override { return {current_->start, current_->end}; }
@@ -64,6 +72,7 @@ private:
     std::string converted_;  // the file's text when it was not UTF-8
     parsed_subtitles parsed_;
     cuesift::subtitle_track track_;
+    bool chosen_ = false;
     std::shared_ptr<cuesift::subtitle_text_extractor> extractor_;
     std::size_t next_ = 0;
     const cue* current_ = nullptr;
@@ -80,6 +89,11 @@ bool claims(cuesift::byte_span first_bytes) {
 std::unique_ptr<cuesift::subtitle_source> open_subtitles(const cuesift::source_input& input,
                                                          const cuesift::source_options& options) {
     return std::make_unique<subtitle_file_source>(input, options);
+}
+
+void list_tracks(const cuesift::source_input& input, const cuesift::source_options& options,
+                 const cuesift::track_lister& each) {
+    subtitle_file_source(input, options).list_track(each);
 }
 
 }  // namespace subtitle_file

@@ -17,4 +17,9 @@ bool claims(cuesift::byte_span first_bytes);
 std::unique_ptr<cuesift::subtitle_source> open_subtitles(const cuesift::source_input& input,
                                                          const cuesift::source_options& options);
 
+// The file's one track, as its search shows it and treats it. The whole file is read, as the
+// codec (ASS or SSA) is told by its sections.
+void list_tracks(const cuesift::source_input& input, const cuesift::source_options& options,
+                 const cuesift::track_lister& each);
+
 }  // namespace subtitle_file

@@ -62,6 +62,12 @@ protected:
         testing::write_file(*folder_ / "shows/season/b.webm",
                             mb::small_matroska({{7, "D_WEBVTT/SUBTITLES"}}, 0, {{7, 0, "hello"}}));
         testing::write_file(*folder_ / "shows/notes.txt", "not a video");
+        // Subtitle files, one of each codec, one whose name says its language.
+        const fs::path fixtures = fs::path(CUESIFT_TEST_DATA) / "subtitle_files";
+        fs::copy_file(fixtures / "hand.srt", *folder_ / "film.fr.srt");
+        for (const char* name : {"hand.ass", "hand.ssa", "hand.vtt"}) {
+            fs::copy_file(fixtures / name, *folder_ / name);
+        }
     }
     static void TearDownTestSuite() {
         delete folder_;
@@ -126,6 +132,17 @@ const list_case list_cases[] = {
      "b.webm:" + b_line},
     {"failed_file", {"--list-tracks", "shows/notes.txt", "shows/a.mkv"}, "a.mkv:" + a_line,
      "\"shows/notes.txt\" - error: Not a matroska file!\n", 2},
+    // A subtitle file is one track, number 1, of its codec, in the language its name says, and
+    // no number chooses it.
+    {"subtitle_files", {"--list-tracks", "film.fr.srt", "hand.ass", "hand.ssa", "hand.vtt"},
+     "film.fr.srt:1\tsubtitles\tS_TEXT/UTF8\tfr\t\ttext: searched\n"
+     "hand.ass:1\tsubtitles\tS_TEXT/ASS\tund\t\ttext: searched\n"
+     "hand.ssa:1\tsubtitles\tS_TEXT/SSA\tund\t\ttext: searched\n"
+     "hand.vtt:1\tsubtitles\tS_TEXT/WEBVTT\tund\t\ttext: searched\n"},
+    {"subtitle_file_chosen_by_language", {"--list-tracks", "--language", "fr", "film.fr.srt"},
+     "1\tsubtitles\tS_TEXT/UTF8\tfr\t\ttext: chosen, searched\n"},
+    {"subtitle_file_not_chosen_by_number", {"--list-tracks", "--track", "1", "film.fr.srt"},
+     "1\tsubtitles\tS_TEXT/UTF8\tfr\t\ttext: not chosen\n"},
     {"color_on_names", {"--list-tracks", "--color=always", "shows/a.mkv", "shows/a.mkv"},
      "\x1b[35ma.mkv\x1b[34m:\x1b[0m" + a_line + "\x1b[35ma.mkv\x1b[34m:\x1b[0m" + a_line},
     {"with_count", {"--list-tracks", "-c", "movie.mkv"}, "", "--list-tracks excludes --count\n", 1},
@@ -167,6 +184,30 @@ TEST_F(list_tracks_run, json_gives_one_message_per_track) {
     EXPECT_EQ(messages[6].at("type"), "error");
     EXPECT_EQ(messages[6].at("data").at("path"), json::parse(R"({"text": "missing.mkv"})"));
     EXPECT_NE(result.standard_error.find("\"missing.mkv\" - error: "), std::string::npos);
+}
+
+// A subtitle file's one track is listed as its search shows it in every match.
+TEST_F(list_tracks_run, json_lists_a_subtitle_file_as_its_search_shows_it) {
+    for (const char* file : {"film.fr.srt", "hand.ass", "hand.ssa", "hand.vtt"}) {
+        SCOPED_TRACE(file);
+        const program_result listing = run({"--list-tracks", "--json", file});
+        EXPECT_EQ(listing.exit_status, 0);
+        const std::vector<json> listed = json_lines(listing.standard_output);
+        ASSERT_EQ(listed.size(), 1u);
+        EXPECT_EQ(listed[0].at("type"), "track");
+        const json& data = listed[0].at("data");
+        EXPECT_EQ(data.at("kind"), "subtitles");
+        EXPECT_EQ(data.at("searched"), true);
+        EXPECT_EQ(data.at("chosen"), true);
+        EXPECT_EQ(data.at("search"), "text: searched");
+        std::size_t matches = 0;
+        for (const json& message : json_lines(run({"--json", "", file}).standard_output)) {
+            if (message.at("type") != "match") continue;
+            EXPECT_EQ(message.at("data").at("track"), data.at("track"));
+            ++matches;
+        }
+        EXPECT_GT(matches, 0u);
+    }
 }
 
 }  // namespace

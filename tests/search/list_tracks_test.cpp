@@ -9,7 +9,7 @@
 
 #include "search/plain_matcher.hpp"
 #include "search/search_file.hpp"
-#include "matroska/source/track_treatment.hpp"
+#include "source/listed_track.hpp"
 #include "support/matroska_builder.hpp"
 #include "support/zlib_stream.hpp"
 
@@ -75,6 +75,12 @@ ebml_writer::bytes file_of_every_case() {
                        mb::cluster(0, blocks));
 }
 
+source_options choosing(const track_choice& chosen) {
+    source_options options;
+    options.tracks = chosen;
+    return options;
+}
+
 struct listing {
     std::uint64_t number;
     std::uint8_t type;
@@ -96,7 +102,7 @@ public:
 TEST(list_tracks, says_what_the_search_does_with_each_track) {
     const ebml_writer::bytes file = file_of_every_case();
     track_recorder recorder;
-    list_document_tracks(ebml_writer::span_of(file), recorder, track_choice());
+    list_tracks(ebml_writer::span_of(file), recorder, choosing(track_choice()));
     const auto& cases = track_cases();
     ASSERT_EQ(recorder.listed_tracks.size(), cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -108,24 +114,39 @@ TEST(list_tracks, says_what_the_search_does_with_each_track) {
     }
 }
 
-// The listing and the search agree: the tracks listed as searched are those whose frames a
-// search offers to the matcher, with no choice and with one.
+// The listing and the search agree: the tracks listed as searched are those whose subtitles a
+// search offers to the matcher, with no choice and with one, in a Matroska file and in a subtitle
+// file, whose one track no number chooses.
 TEST(list_tracks, searched_tracks_are_those_the_search_reads) {
-    const ebml_writer::bytes file = file_of_every_case();
-    for (const track_choice& chosen :
-         {track_choice(), track_choice({1, 3, 8, 12}, {}), track_choice({}, {"eng"}),
-          track_choice({}, {"fr"})}) {
-        track_recorder recorder;
-        list_document_tracks(ebml_writer::span_of(file), recorder, chosen);
-        std::set<std::uint64_t> listed_as_searched;
-        for (const listing& listed : recorder.listed_tracks) {
-            if (listed.treatment == track_treatment::searched) listed_as_searched.insert(listed.number);
+    const struct {
+        const char* name;
+        ebml_writer::bytes file;
+        std::size_t tracks;
+    } files[] = {
+        {"matroska", file_of_every_case(), track_cases().size()},
+        {"srt", text("1\n00:00:01,000 --> 00:00:02,000\nhello srt\n"), 1},
+    };
+    const track_choice choices[] = {track_choice(), track_choice({1, 3, 8, 12}, {}),
+                                    track_choice({}, {"eng"}), track_choice({}, {"und"}),
+                                    track_choice({}, {"fr"})};
+    for (const auto& [name, file, tracks] : files) {
+        for (const track_choice& chosen : choices) {
+            SCOPED_TRACE(name);
+            track_recorder recorder;
+            list_tracks(ebml_writer::span_of(file), recorder, choosing(chosen));
+            EXPECT_EQ(recorder.listed_tracks.size(), tracks);
+            std::set<std::uint64_t> listed_as_searched;
+            for (const listing& listed : recorder.listed_tracks) {
+                if (listed.treatment == track_treatment::searched) {
+                    listed_as_searched.insert(listed.number);
+                }
+            }
+            const plain_matcher every_text("", {});
+            file_outcome outcome;
+            search_bytes(ebml_writer::span_of(file), every_text, recorder, outcome,
+                         {{index_use::never, chosen, {}}, nullptr, {}});
+            EXPECT_EQ(listed_as_searched, recorder.matched);
         }
-        const plain_matcher every_text("", {});
-        file_outcome outcome;
-        search_bytes(ebml_writer::span_of(file), every_text, recorder, outcome,
-                     {{index_use::never, chosen, {}}, nullptr, {}});
-        EXPECT_EQ(listed_as_searched, recorder.matched);
     }
 }
 
@@ -133,7 +154,7 @@ TEST(list_tracks, choice_marks_and_leaves_out) {
     const ebml_writer::bytes file = file_of_every_case();
     track_recorder recorder;
     // Track 1 is text, 12 video; 2 is text left out.
-    list_document_tracks(ebml_writer::span_of(file), recorder, track_choice({1, 12}, {}));
+    list_tracks(ebml_writer::span_of(file), recorder, choosing(track_choice({1, 12}, {})));
     EXPECT_EQ(recorder.listed_tracks[0].treatment, track_treatment::searched);
     EXPECT_TRUE(recorder.listed_tracks[0].chosen);
     EXPECT_EQ(recorder.listed_tracks[1].treatment, track_treatment::not_chosen);
@@ -146,7 +167,7 @@ TEST(list_tracks, choice_marks_and_leaves_out) {
 TEST(list_tracks, file_that_is_not_matroska_fails) {
     const ebml_writer::bytes junk = text("not a matroska file at all");
     track_recorder recorder;
-    EXPECT_THROW(list_document_tracks(ebml_writer::span_of(junk), recorder, track_choice()),
+    EXPECT_THROW(list_tracks(ebml_writer::span_of(junk), recorder, choosing(track_choice())),
                  std::runtime_error);
     EXPECT_TRUE(recorder.listed_tracks.empty());
 }

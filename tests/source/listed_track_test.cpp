@@ -1,4 +1,4 @@
-#include "matroska/source/track_treatment.hpp"
+#include "source/listed_track.hpp"
 
 #include <gtest/gtest.h>
 
