@@ -6,8 +6,9 @@ _cuesift() {
     local options='-h --help -v --version -e --regexp -i --ignore-case --invert-match -c --count
         -r --recursive --include --no-index -w --word-regexp --unicode --json --track --language
         -A --after-context -B --before-context -C --context -l --files-with-matches --list-tracks
-        --full-path --color --exclude -q --quiet -m --max-count --all-formats --sub-encoding'
-    local taking_value=' --include --exclude --sub-encoding -m --max-count --track --language -A --after-context -B --before-context
+        --full-path --color --exclude -q --quiet -m --max-count --all-formats --sub-encoding
+        --cache-dir --no-cache'
+    local taking_value=' --include --exclude --sub-encoding --cache-dir -m --max-count --track --language -A --after-context -B --before-context
         -C --context --color '
     local cur=${COMP_WORDS[COMP_CWORD]} word value_of='' i
     # "--color=al" arrives as "--color" "=" "al": = separates words for readline.

@@ -17,6 +17,8 @@ complete -c cuesift -l sub-encoding -x -d 'The encoding of subtitle files when t
 complete -c cuesift -s q -l quiet -d 'Print nothing; stop at the first match'
 complete -c cuesift -s m -l max-count -x -d 'Stop searching a file after this many matches'
 complete -c cuesift -l no-index -d 'Read every block, not only those the index points to'
+complete -c cuesift -l cache-dir -r -F -d 'The folder of the cache of files costly to read'
+complete -c cuesift -l no-cache -d 'Neither read nor write the cache'
 complete -c cuesift -l json -d 'Print JSON Lines'
 complete -c cuesift -l track -x -d 'Search only the track with this number'
 complete -c cuesift -l language -x -d 'Search only tracks in this language'

@@ -22,6 +22,8 @@ Register-ArgumentCompleter -Native -CommandName cuesift, cuesift.exe -ScriptBloc
         '-q --quiet: Print nothing; stop at the first match'
         '-m --max-count: Stop searching a file after this many matches'
         '--no-index: Read every block, not only those the index points to'
+        '--cache-dir: The folder of the cache of files costly to read'
+        '--no-cache: Neither read nor write the cache'
         '--json: Print JSON Lines'
         '--track: Search only the track with this number'
         '--language: Search only tracks in this language'
@@ -34,7 +36,7 @@ Register-ArgumentCompleter -Native -CommandName cuesift, cuesift.exe -ScriptBloc
         '--color: When to colour the output'
     )
     # Compared with letter case (-ccontains): -c counts, -C takes a number.
-    $takingValue = @('--include', '--exclude', '--sub-encoding', '-m', '--max-count', '--track', '--language',
+    $takingValue = @('--include', '--exclude', '--sub-encoding', '--cache-dir', '-m', '--max-count', '--track', '--language',
                      '-A', '--after-context', '-B',
                      '--before-context', '-C', '--context', '--color')
     $colorValues = @('auto', 'always', 'never')

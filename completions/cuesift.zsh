@@ -20,6 +20,8 @@ _arguments -s -S -A '-*' \
   '(-q --quiet)'{-q,--quiet}'[print nothing; stop at the first match]' \
   '(-m --max-count)'{-m,--max-count}'[stop searching a file after this many matches]:number:' \
   '--no-index[read every block, not only those the index points to]' \
+  '--cache-dir=[the folder of the cache of files costly to read]:folder:_files -/' \
+  '--no-cache[neither read nor write the cache]' \
   '--json[print JSON Lines]' \
   '*--track=[search only the track with this number]:track number:' \
   '*--language=[search only tracks in this language]:language (en, eng, pt-BR):' \

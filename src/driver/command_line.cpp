@@ -130,6 +130,15 @@ command_line::command_line() : parser_(std::make_unique<command_line_parser>()) 
     app.add_flag("--no-index", options_.no_index,
                  "Read every block of each file, not only the subtitle blocks its index (Cues) "
                  "points to.");
+    app.add_option("--cache-dir", options_.cache_dir,
+                   "The folder of the cache that keeps the subtitles of files costly to read (with "
+                   "no index to follow), so that searching them again reads none of their video. "
+                   "Default: $XDG_CACHE_HOME/cuesift or ~/.cache/cuesift (%LOCALAPPDATA%\\cuesift "
+                   "on Windows). Example: --cache-dir /tmp/cuesift-cache")
+        ->type_name("DIR");
+    app.add_flag("--no-cache", options_.no_cache,
+                 "Neither read nor write the cache, also when --cache-dir is given: read every "
+                 "file again.");
     app.add_flag("-w,--word-regexp", options_.word_regexp,
                  "Select only matches that are whole words: neither preceded nor followed by a "
                  "letter, digit or underscore (ASCII ones, Unicode ones with --unicode). "

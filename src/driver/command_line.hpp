@@ -28,6 +28,8 @@ struct command_line_options {
     bool all_formats = false;
     std::string subtitle_encoding;  // --sub-encoding; empty when not given
     bool no_index = false;
+    std::string cache_dir;  // --cache-dir; empty when not given: the user's cache folder
+    bool no_cache = false;
     bool json = false;
     bool files_with_matches = false;
     bool full_path = false;

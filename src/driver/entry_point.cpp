@@ -11,6 +11,8 @@
 #include <variant>
 #include <vector>
 
+#include "cache/cache_folder.hpp"
+#include "cache/subtitle_cache.hpp"
 #include "driver/command_line.hpp"
 #include "driver/platform.hpp"
 #include "driver/run_loop.hpp"
@@ -47,6 +49,18 @@ bool shows_subtitles(const command_line_options& options) {
     return !options.files_with_matches && !options.count;
 }
 
+// The run's cache, opened on first use; none with --no-cache or with no folder to hold it.
+std::shared_ptr<subtitle_cache> make_cache(const command_line_options& options) {
+    if (options.no_cache) return nullptr;
+    std::optional<std::filesystem::path> folder = default_cache_folder();
+    if (!options.cache_dir.empty()) folder = path_of_text(options.cache_dir);
+    if (!folder) return nullptr;
+    return std::make_shared<subtitle_cache>(*folder, subtitle_cache::default_size_limit,
+                                            [](const std::string& message) {
+        std::cerr << "cuesift: warning: " << message << '\n' << std::flush;
+    });
+}
+
 // The job of a run that searches: one matcher for every file, compiled before any file is
 // touched. Throws what compiling the pattern throws.
 // The subtitles shown around matches are chosen by `context`, when given.
@@ -59,7 +73,9 @@ file_job search_job(const command_line_options& options, context_window* context
     search.source.subtitle_encoding = options.subtitle_encoding;
     search.context = context;
     search.max_count = options.max_count;
-    return [run_matcher, search = std::move(search)](
+    std::shared_ptr<subtitle_cache> cache = make_cache(options);
+    search.cache = cache.get();
+    return [run_matcher, cache = std::move(cache), search = std::move(search)](
                const std::filesystem::path& path, action& file_action, file_outcome& outcome) {
         search_file(path, *run_matcher, file_action, outcome, search);
     };

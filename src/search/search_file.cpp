@@ -8,20 +8,20 @@
 #include "file/mapped_file_advice.hpp"
 #include "file/mapped_file_reader.hpp"
 #include "search/file_name_text.hpp"
+#include "search/kept_search.hpp"
 #include "search/subtitle_sources.hpp"
 
 namespace cuesift {
 namespace {
 
-void search_input(const source_input& input, const matcher& run_matcher, action& file_action,
-                  file_outcome& outcome, const search_options& options) {
-    const std::unique_ptr<subtitle_source> source = open_subtitle_source(input, options.source);
+void search_source(subtitle_source& source, const matcher& run_matcher, action& file_action,
+                   file_outcome& outcome, const search_options& options) {
     // The damage passed over is told also when a later failure ends the search.
     struct damage_note {
         const subtitle_source& source;
         file_outcome& outcome;
         ~damage_note() { outcome.warning = source.damage(); }
-    } const note{*source, outcome};
+    } const note{source, outcome};
 
     context_window* const context = options.context;
     if (context) context->begin_file();
@@ -31,7 +31,7 @@ void search_input(const source_input& input, const matcher& run_matcher, action&
     // Past the file's most, grep's -m: matches are only shown as the last one's neighbours.
     const auto spent = [&] { return taken >= most && (!context || !context->showing_after()); };
     source_subtitle subtitle;
-    while (source->next(subtitle)) {
+    while (source.next(subtitle)) {
         match_result result = run_matcher.match(subtitle.text);
         if (result && taken >= most) {
             if (!context) return;
@@ -41,7 +41,7 @@ void search_input(const source_input& input, const matcher& run_matcher, action&
         subtitle_event event{subtitle.track, subtitle.lace_index, subtitle.text,
                              result.value_or(match_span{})};
         if (needs_time) {
-            const subtitle_times times = source->times();
+            const subtitle_times times = source.times();
             event.time = times.start;
             event.end_time = times.end;
         }
@@ -67,9 +67,14 @@ void search_file(const std::filesystem::path& path, const matcher& run_matcher,
     // Outlives the search: everything the search reads points into it.
     const mapped_file file(path);
     mapped_file_reader reader(file);
-    search_input({file.bytes(), mapped_file_advice(file), reader, file_name_text(path)}, run_matcher,
-                 file_action, outcome, options);
+    const mapped_file_advice advice(file);
+    const std::string file_name = file_name_text(path);
+    const source_input input{file.bytes(), advice, reader, file_name};
+    kept_search kept(options.cache, path, open_subtitle_source(input, options.source),
+                     options.source);
+    search_source(kept.source(), run_matcher, file_action, outcome, options);
     file.check_unchanged();
+    kept.keep_when_whole();
 }
 
 void search_bytes(byte_span file, const matcher& run_matcher, action& file_action,
@@ -81,7 +86,9 @@ void search_bytes(byte_span file, const matcher& run_matcher, action& file_actio
 void search_bytes(byte_span file, const matcher& run_matcher, action& file_action,
                   file_outcome& outcome, const search_options& options,
                   const access_advice& advice, piece_reader& reader) {
-    search_input({file, advice, reader, {}}, run_matcher, file_action, outcome, options);
+    const std::unique_ptr<subtitle_source> source =
+        open_subtitle_source({file, advice, reader, {}}, options.source);
+    search_source(*source, run_matcher, file_action, outcome, options);
 }
 
 }  // namespace cuesift

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "cache/subtitle_cache.hpp"
 #include "search/context_window.hpp"
 #include "source/subtitle_source.hpp"
 
@@ -15,6 +16,8 @@ struct search_options {
     context_window* context = nullptr;
     // The matching subtitles taken from each file (grep's -m); none: every one.
     std::optional<std::uint64_t> max_count;
+    // Where the subtitles of files costly to read are kept between runs; none: read every time.
+    subtitle_cache* cache = nullptr;
 };
 
 }  // namespace cuesift

@@ -27,4 +27,13 @@ bool track_choice::chooses(const subtitle_track& track) const {
     });
 }
 
+std::string track_choice::text() const {
+    std::string text = "tracks";
+    for (const std::uint64_t number : numbers_) text += ' ' + std::to_string(number);
+    text += "; languages";
+    // Canonical tags hold no spaces or semicolons.
+    for (const std::string& language : languages_) text += ' ' + language;
+    return text;
+}
+
 }  // namespace cuesift

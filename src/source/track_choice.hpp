@@ -21,6 +21,8 @@ public:
     bool chooses(const subtitle_track& track) const;
     // Whether tracks are named by number, which only files with numbered tracks have.
     bool names_numbers() const noexcept { return !numbers_.empty(); }
+    // The choice as text, alike for two choices exactly when they choose alike by their names.
+    std::string text() const;
 
 private:
     std::vector<std::uint64_t> numbers_;
