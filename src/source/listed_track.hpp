@@ -37,6 +37,7 @@ using track_lister = std::function<void(const listed_track&)>;
 inline constexpr std::uint8_t video_track_type = 1;
 inline constexpr std::uint8_t audio_track_type = 2;
 inline constexpr std::uint8_t subtitle_track_type = 0x11;
+inline constexpr std::uint8_t metadata_track_type = 0x21;
 
 // The name of a TrackType: "video", "audio", "subtitles" and the rest; "type N" for a value
 // Matroska does not name.
