@@ -2,8 +2,8 @@
 # Cross-builds cuesift.exe and its tests for 64-bit Windows with MinGW-w64:
 #   build_windows.sh [folder, default build-windows] [-Dcmake_option...] [target...]
 # What Debian ships for Linux only is cross-built once into <folder>/deps: PCRE2 (8-bit, JIT,
-# static) and uchardet (static) from Debian's source packages, GoogleTest from libgtest-dev's
-# sources. CLI11 and nlohmann/json are header-only; the build sees their folders alone, never the
+# static), SQLite (static) and uchardet (static) from Debian's source packages, GoogleTest from
+# libgtest-dev's sources. CLI11 and nlohmann/json are header-only; the build sees their folders alone, never the
 # rest of /usr/include.
 # Safe to run again: only changes rebuild.
 set -euo pipefail
@@ -52,6 +52,31 @@ if [ ! -f "$deps/lib/libpcre2-8.a" ]; then
   # A static-only build leaves PCRE2_STATIC out of the pkg-config file; without it the headers
   # declare every function as imported from a DLL.
   sed -i 's/^Cflags: .*/& -DPCRE2_STATIC/' "$deps/lib/pkgconfig/libpcre2-8.pc"
+fi
+
+# SQLite: its single-file form (sqlite3.c) made by the package's own build from the release of
+# Debian's source package that libsqlite3-dev is built from (the generators it runs need tclsh),
+# then cross-compiled into a static library.
+if [ ! -f "$deps/lib/libsqlite3.a" ]; then
+  rm -rf "$deps/src/sqlite3" "$deps/build/sqlite3"
+  mkdir -p "$deps/src/sqlite3" "$deps/build/sqlite3" "$deps/include/sqlite3" "$deps/lib/pkgconfig"
+  (cd "$deps/src/sqlite3" &&
+     apt-get source -qq --download-only "sqlite3=$(dpkg-query -W -f='${Version}' libsqlite3-dev)" 2>/dev/null &&
+     dpkg-source -x sqlite3_*.dsc tree >/dev/null 2>&1)
+  (cd "$deps/build/sqlite3" && "$deps/src/sqlite3/tree/configure" --disable-tcl >/dev/null &&
+     make sqlite3.c >/dev/null 2>&1)
+  x86_64-w64-mingw32-gcc-posix -O2 -DSQLITE_THREADSAFE=1 -DSQLITE_OMIT_LOAD_EXTENSION \
+    -c "$deps/build/sqlite3/sqlite3.c" -o "$deps/build/sqlite3/sqlite3.o"
+  x86_64-w64-mingw32-ar rcs "$deps/lib/libsqlite3.a" "$deps/build/sqlite3/sqlite3.o"
+  cp "$deps/build/sqlite3/sqlite3.h" "$deps/include/sqlite3/"
+  # Its own include folder: the build sees sqlite3.h alone.
+  cat >"$deps/lib/pkgconfig/sqlite3.pc" <<PC
+Name: SQLite
+Description: SQL database engine
+Version: $(dpkg-query -W -f='${Version}' libsqlite3-dev | cut -d- -f1)
+Libs: -L$deps/lib -lsqlite3
+Cflags: -I$deps/include/sqlite3
+PC
 fi
 
 # uchardet: static, without its command-line tool.

@@ -12,9 +12,11 @@ if [ "${CUESIFT_WITH_PACKAGING:-0}" = 1 ]; then
   packages+=(dpkg-dev)
   CUESIFT_WITH_WINDOWS=1
 fi
-# The Windows build: MinGW-w64 and Wine, and Debian's source packages for PCRE2 (see below).
+# The Windows build: MinGW-w64 and Wine, and Debian's source packages for PCRE2 (see below);
+# SQLite's source is unpacked with dpkg-source and its generators run under tclsh.
 [ "${CUESIFT_WITH_WINDOWS:-0}" = 1 ] &&
-  packages+=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev libz-mingw-w64-dev wine wine64)
+  packages+=(g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev libz-mingw-w64-dev wine wine64
+                dpkg-dev tcl)
 
 # Debian ships PCRE2 for Linux only; the Windows build cross-builds it from its source package,
 # which needs source entries in the package sources.
