@@ -174,6 +174,27 @@ TEST(vobsub_decoder, keeps_to_its_bounds_on_damaged_packets) {
     }
 }
 
+TEST(vobsub_decoder, draws_no_more_than_its_budget_allows) {
+    // Packets of a few dozen bytes, each claiming a picture of the largest size.
+    const std::string_view settings = "size: 4096x4096\n";
+    const bytes commands = {0x05, 0x00, 0x0F, 0xFF, 0x00, 0x0F, 0xFF, 0x06, 0, 4, 0, 4, 0x01, 0xFF};
+    const bytes control = cat(u16(0), u16(6), commands);
+    const bytes largest = cat(u16(static_cast<std::uint32_t>(6 + control.size())), u16(6), bytes{0, 0}, control);
+    vobsub_decoder decoder(span_of(settings));
+    std::uint64_t pixels = 0, shown = 0;
+    for (int i = 0; i < 10; ++i) {
+        if (const auto picture = decoder.decode(span_of(largest), milliseconds(i), std::nullopt)) {
+            EXPECT_EQ(picture->image.width, 4096u);
+            pixels += picture->image.luma.size();
+            ++shown;
+        }
+    }
+    EXPECT_LE(pixels, picture_budget::floor + picture_budget::per_byte * 10 * largest.size());
+    EXPECT_GE(shown, 3u);
+    EXPECT_LT(shown, 10u);
+    EXPECT_GT(decoder.damaged(), 0u);
+}
+
 TEST(vobsub_decoder, times_and_colours_of_a_packet) {
     vobsub_decoder decoder(span_of(palette_text));
     const auto shown = decoder.decode(span_of(packet({0x00, 0x02})), milliseconds(1000), milliseconds(5));
