@@ -151,18 +151,22 @@ def segment(kind, payload):
     return bytes([kind]) + u16(len(payload)) + payload
 
 
+def runs(line, longest):
+    """(colour, length) of the runs of one line, none longer than longest."""
+    i = 0
+    while i < len(line):
+        run = 1
+        while i + run < len(line) and line[i + run] == line[i] and run < longest:
+            run += 1
+        yield line[i], run
+        i += run
+
+
 def pgs_rle(pic):
     """Run-length codes of a PGS object, one line after another, each ended by 00 00."""
     out = bytearray()
     for row in range(pic.height):
-        line = pic.indices[row * pic.width:(row + 1) * pic.width]
-        i = 0
-        while i < len(line):
-            colour = line[i]
-            run = 1
-            while i + run < len(line) and line[i + run] == colour and run < 16383:
-                run += 1
-            i += run
+        for colour, run in runs(pic.indices[row * pic.width:(row + 1) * pic.width], 16383):
             if colour != 0 and run < 3:
                 out += bytes([colour]) * run
             elif colour == 0:
@@ -279,15 +283,8 @@ def vobsub_rle_field(pic, first_row):
     """The 2-bit run-length codes of every other row, nibble by nibble, each row byte-aligned."""
     out = bytearray()
     for row in range(first_row, pic.height, 2):
-        line = pic.indices[row * pic.width:(row + 1) * pic.width]
         nibbles = []
-        i = 0
-        while i < len(line):
-            colour = line[i]
-            run = 1
-            while i + run < len(line) and line[i + run] == colour and run < 255:
-                run += 1
-            i += run
+        for colour, run in runs(pic.indices[row * pic.width:(row + 1) * pic.width], 255):
             code = run << 2 | colour
             width = 1 if run < 4 else 2 if run < 16 else 3 if run < 64 else 4
             nibbles += [(code >> (4 * k)) & 0xF for k in reversed(range(width))]

@@ -8,6 +8,7 @@
 
 #include "image/sup_reader.hpp"
 #include "support/byte_writer.hpp"
+#include "support/ebml_writer.hpp"
 #include "support/drawn_subtitles.hpp"
 
 namespace cuesift {
@@ -16,10 +17,10 @@ namespace {
 using byte_writer::bytes;
 using byte_writer::cat;
 using drawn_subtitles::folder;
+using ebml_writer::span_of;
 using std::chrono::milliseconds;
 using std::chrono::nanoseconds;
 
-byte_span span_of(const bytes& b) { return {b.data(), b.size()}; }
 
 std::vector<image_subtitle> decode_track(const std::string& file, std::uint64_t& damaged) {
     const auto track = drawn_subtitles::read_track(folder / file);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/byte_writer.hpp"
+#include "support/ebml_writer.hpp"
 #include "support/drawn_subtitles.hpp"
 
 namespace cuesift {
@@ -17,10 +18,10 @@ namespace {
 using byte_writer::bytes;
 using byte_writer::cat;
 using drawn_subtitles::folder;
+using ebml_writer::span_of;
 using std::chrono::milliseconds;
 using std::chrono::nanoseconds;
 
-byte_span span_of(const bytes& b) { return {b.data(), b.size()}; }
 byte_span span_of(std::string_view s) { return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()}; }
 
 // The fixture's pictures, and the frames they came from.
