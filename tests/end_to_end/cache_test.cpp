@@ -147,6 +147,9 @@ TEST_P(cache_changes, replay_only_the_same_file_under_the_same_settings) {
     temporary_folder folder;
     const fs::path file = folder / "movie.mkv";
     fs::copy_file(data / "ffmpeg_srt.mkv", file);
+    // Set once to a time the library can give back exactly (on Windows it reads whole seconds of
+    // a time the system keeps to 100 ns), so that putting it back restores it.
+    fs::last_write_time(file, fs::last_write_time(file));
     const std::vector<std::string> cache = {"--cache-dir", (folder / "cache").string()};
     const program_result first = run_program(binary, with(cache, {"ferry", file.string()}));
     ASSERT_EQ(first.standard_output, "00:00:00.500:Hello, is this the ferry?\n00:00:00.600:Hello, ferry!\n");
