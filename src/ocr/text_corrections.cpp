@@ -33,6 +33,13 @@ bool pronoun_follows(std::string_view rest) {
     return false;
 }
 
+// Whether a lone "l" word begins like "It", "It's", "In", "Is", "If": no English word begins
+// with those two letters.
+bool pronoun_like_word_follows(std::string_view rest) {
+    return rest.size() >= 1 && std::string_view("tnsf").find(rest[0]) != std::string_view::npos &&
+           (rest.size() == 1 || !letter(rest[1]));
+}
+
 char corrected(std::string_view text, std::size_t i) {
     const char c = text[i];
     const neighbours near{i > 0 ? text[i - 1] : '\0', i + 1 < text.size() ? text[i + 1] : '\0'};
@@ -53,7 +60,8 @@ char corrected(std::string_view text, std::size_t i) {
         case 'l':
             if (among_digits) return '1';
             if (!letter(near.before) && !digit(near.before) && near.before != '\'' &&
-                pronoun_follows(text.substr(i + 1))) {
+                (pronoun_follows(text.substr(i + 1)) ||
+                 pronoun_like_word_follows(text.substr(i + 1)))) {
                 return 'I';
             }
             return c;

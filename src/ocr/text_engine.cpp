@@ -1,5 +1,6 @@
 #include "ocr/text_engine.hpp"
 
+#include <omp.h>
 #include <tesseract/baseapi.h>
 
 #include <stdexcept>
@@ -40,6 +41,10 @@ text_engine::~text_engine() { api_->End(); }
 
 std::string text_engine::read(const reading_page& page) {
     if (page.pixels.empty()) return {};
+    // Tesseract would share out parts of its work over OpenMP threads of its own; with an engine
+    // on every core they only fight. This thread's regions get none (OMP_THREAD_LIMIT=1 would do
+    // the same, but OpenMP reads it when the program starts).
+    omp_set_max_active_levels(0);
     api_->SetImage(page.pixels.data(), static_cast<int>(page.width), static_cast<int>(page.height),
                    1, static_cast<int>(page.width));
     // The pages are scaled for text of a known height; the resolution only quiets the guess.

@@ -18,6 +18,8 @@ const correction_case correction_cases[] = {
     {"lone_l_is_the_pronoun", "l think l know, l said.", "I think I know, I said."},
     {"l_before_contractions", "l'm sure l'll go. l'd say l've won.", "I'm sure I'll go. I'd say I've won."},
     {"l_after_a_dash", "-l know.", "-I know."},
+    {"l_starting_two_letter_words", "lt's late. ln bed? ls it? lf so.", "It's late. In bed? Is it? If so."},
+    {"l_starting_longer_words_kept", "lots of lsd, lft", "lots of lsd, lft"},
     {"french_elision_kept", "l'homme et l'eau", "l'homme et l'eau"},
     {"l_in_words_kept", "Look, all is well.", "Look, all is well."},
     {"capital_i_after_lower_letters", "He wiIl caII you stilI.", "He will call you still."},

@@ -40,7 +40,7 @@ track_table tracks_of(document& document, const cuesift::track_choice& chosen) {
     track_table table;
     for (const document_track& track : document.tracks()) {
         searched_track searched{nullptr, cuesift::shown_track(track), {}, track.uid};
-        if (cuesift::treatment_of(track, chosen.chooses(searched.shown)) ==
+        if (cuesift::treatment_of(track, chosen.chooses(searched.shown), false) ==
             cuesift::track_treatment::searched) {
             searched.extractor = cuesift::make_subtitle_text_extractor(track.codec_id);
             searched.decoding = *decoding_for(track.encodings);
