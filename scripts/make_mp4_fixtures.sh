@@ -91,4 +91,20 @@ mkv -o "$out/edit_list.mkv" --language 0:fre --sync 0:2000 "$work/cues.srt"
   -map 0 -map 1 -map 2 -c:v libx264 -preset ultrafast -c:s mov_text \
   -metadata:s:s:0 language=eng -metadata:s:s:1 language=ger "$out/two_languages.mp4"
 mkv -o "$out/two_languages.mkv" --language 0:eng "$work/cues.srt" --language 0:ger "$work/cues.de.srt"
+# For listings, every kind of track: video, audio, named text and closed captions (c608, which
+# ffmpeg stores in QuickTime files only) in a MOV; TTML (stpp) beside named text in an MP4.
+cat >"$work/captions.scc" <<'CAPTIONS'
+Scenarist_SCC V1.0
+
+00:00:00:22	9420 9420 94ae 94ae 9452 9452 97a1 97a1 c8e5 ecec ef80 942c 942c 942f 942f
+
+00:00:02:00	942c 942c
+CAPTIONS
+"${ff[@]}" -f lavfi -i color=black:s=16x16:r=2:d=2 -f lavfi -i anullsrc=r=8000:cl=mono -i "$work/cues.srt" \
+  -i "$work/captions.scc" -map 0 -map 1 -map 2 -map 3 -t 2 -c:v libx264 -preset ultrafast -c:a aac \
+  -c:s:0 mov_text -c:s:1 copy -metadata:s:s:0 language=eng -metadata:s:s:0 title="English SDH" \
+  -metadata:s:s:1 language=eng "$out/every_kind.mov"
+"${ff[@]}" -i "$work/cues.srt" -i "$work/cues.de.srt" -map 0 -map 1 -c:s:0 mov_text -c:s:1 ttml \
+  -metadata:s:s:0 language=fre -metadata:s:s:0 title=Français -metadata:s:s:1 language=ger \
+  "$out/timed_text_markup.mp4"
 ls -l "$out"

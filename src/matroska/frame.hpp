@@ -46,6 +46,8 @@ public:
     virtual bool next(frame& out) = 0;
     // What was passed over as unreadable so far.
     virtual const skipped_bytes& skipped() const noexcept = 0;
+    // Whether every byte of the Segment is read to find the frames, as opposed to an index's few.
+    virtual bool reads_whole_segment() const noexcept = 0;
 };
 
 }  // namespace matroska

@@ -17,6 +17,7 @@ public:
 
     bool next(frame& out) override;
     const skipped_bytes& skipped() const noexcept override { return children_.skipped(); }
+    bool reads_whole_segment() const noexcept override { return true; }
 
 private:
     bool next_block();

@@ -48,13 +48,19 @@ inline constexpr std::uint32_t tfdt = fourcc("tfdt");
 inline constexpr std::uint32_t trun = fourcc("trun");
 inline constexpr std::uint32_t vttc = fourcc("vttc");
 inline constexpr std::uint32_t payl = fourcc("payl");
+inline constexpr std::uint32_t udta = fourcc("udta");
+inline constexpr std::uint32_t name = fourcc("name");
 }  // namespace box_type
 
-// Handler types of timed-text tracks.
+// Handler types: of timed text, then of the other kinds a listing names.
 namespace handler {
 inline constexpr std::uint32_t sbtl = fourcc("sbtl");
 inline constexpr std::uint32_t text = fourcc("text");
 inline constexpr std::uint32_t subt = fourcc("subt");
+inline constexpr std::uint32_t clcp = fourcc("clcp");  // QuickTime's closed captions
+inline constexpr std::uint32_t subp = fourcc("subp");  // DVD subtitle pictures
+inline constexpr std::uint32_t vide = fourcc("vide");
+inline constexpr std::uint32_t soun = fourcc("soun");
 }  // namespace handler
 
 // Sample descriptions of the text kinds that are read.

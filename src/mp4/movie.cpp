@@ -119,29 +119,47 @@ sample_table_boxes table_of(byte_span stbl) {
     return table;
 }
 
-bool is_text_handler(std::uint32_t type) {
-    return type == handler::sbtl || type == handler::text || type == handler::subt;
+// What players show as a track's title: the handler's name is mostly the muxer's own label
+// ("SubtitleHandler", "Core Media Video").
+std::string user_name(byte_span trak) {
+    const std::optional<byte_span> udta = find_child(trak, box_type::udta);
+    const std::optional<byte_span> name = udta ? find_child(*udta, box_type::name) : std::nullopt;
+    if (!name) return {};
+    const std::string_view text = name->chars();
+    return std::string(text.substr(0, text.find('\0')));
 }
 
-// The track when it holds text; nothing for video, audio and the rest.
-std::optional<movie_track> text_track(byte_span trak, std::uint32_t movie_scale) {
-    const std::optional<byte_span> mdia = find_child(trak, box_type::mdia);
-    if (!mdia) return std::nullopt;
-    const std::optional<byte_span> hdlr = find_child(*mdia, box_type::hdlr);
-    if (!hdlr || !is_text_handler(handler_type(*hdlr))) return std::nullopt;
+// What outputs tell of any track: its ID, name, handler, language and codec.
+movie_track described_track(byte_span trak, std::optional<byte_span> mdia, std::optional<byte_span> stbl) {
     movie_track track;
     if (const auto tkhd = find_child(trak, box_type::tkhd)) track.id = track_id(*tkhd);
+    track.name = user_name(trak);
+    if (!mdia) return track;
+    if (const auto hdlr = find_child(*mdia, box_type::hdlr)) track.handler = handler_type(*hdlr);
     if (const auto mdhd = find_child(*mdia, box_type::mdhd)) read_media_header(*mdhd, track);
     if (const auto elng = find_child(*mdia, box_type::elng)) track.language_bcp47 = extended_language(*elng);
+    if (stbl) {
+        if (const auto stsd = find_child(*stbl, box_type::stsd)) track.codec = first_description(*stsd);
+    }
+    return track;
+}
+
+// The track when it is one of those asked for; a search also needs its clock and sample table.
+std::optional<movie_track> read_track(byte_span trak, std::uint32_t movie_scale, movie_tracks which) {
+    const std::optional<byte_span> mdia = find_child(trak, box_type::mdia);
+    if (which == movie_tracks::text) {
+        if (!mdia) return std::nullopt;
+        const std::optional<byte_span> hdlr = find_child(*mdia, box_type::hdlr);
+        if (!hdlr || !is_text_handler(handler_type(*hdlr))) return std::nullopt;
+    }
+    const std::optional<byte_span> minf = mdia ? find_child(*mdia, box_type::minf) : std::nullopt;
+    const std::optional<byte_span> stbl = minf ? find_child(*minf, box_type::stbl) : std::nullopt;
+    movie_track track = described_track(trak, mdia, stbl);
+    if (which == movie_tracks::every) return track;
     if (const auto edts = find_child(trak, box_type::edts)) {
         if (const auto elst = find_child(*edts, box_type::elst)) read_edit_list(*elst, movie_scale, track);
     }
-    const std::optional<byte_span> minf = find_child(*mdia, box_type::minf);
-    const std::optional<byte_span> stbl = minf ? find_child(*minf, box_type::stbl) : std::nullopt;
-    if (stbl) {
-        if (const auto stsd = find_child(*stbl, box_type::stsd)) track.codec = first_description(*stsd);
-        track.table = table_of(*stbl);
-    }
+    if (stbl) track.table = table_of(*stbl);
     return track;
 }
 
@@ -162,19 +180,23 @@ void read_track_extends(byte_span mvex, std::vector<movie_track>& tracks) {
 
 }  // namespace
 
-movie read_movie(byte_span moov) {
+movie read_movie(byte_span moov, movie_tracks which) {
     movie result;
     const std::uint32_t movie_scale = movie_timescale(moov);
     child_boxes children(moov);
     for (box child; children.next(child);) {
         if (child.type != box_type::trak) continue;
-        if (auto track = text_track(child.body, movie_scale)) result.text_tracks.push_back(std::move(*track));
+        if (auto track = read_track(child.body, movie_scale, which)) result.tracks.push_back(std::move(*track));
     }
     if (const auto mvex = find_child(moov, box_type::mvex)) {
         result.fragmented = true;
-        read_track_extends(*mvex, result.text_tracks);
+        read_track_extends(*mvex, result.tracks);
     }
     return result;
+}
+
+bool is_text_handler(std::uint32_t handler) {
+    return handler == handler::sbtl || handler == handler::text || handler == handler::subt;
 }
 
 std::chrono::nanoseconds ticks_to_time(std::int64_t ticks, std::uint32_t timescale) {

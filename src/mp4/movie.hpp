@@ -25,30 +25,39 @@ struct fragment_defaults {
     std::uint32_t size = 0;
 };
 
-// A timed-text track of a movie, as its boxes describe it.
+// A track of a movie, as its boxes describe it.
 struct movie_track {
     std::uint32_t id = 0;              // tkhd's track ID
+    std::uint32_t handler = 0;         // mdia's hdlr: vide, soun, sbtl, ...
     std::uint32_t codec = 0;           // the type of its first sample description
     std::uint32_t timescale = 0;       // media ticks per second
     std::string language = "und";      // ISO 639-2 from mdhd
     std::optional<std::string> language_bcp47;  // elng
-    // The edit list's first media edit: the media tick shown first, and the time before it
-    // that empty edits leave blank.
+    // For searches: the edit list's first media edit (the media tick shown first, and the time
+    // before it that empty edits leave blank), the sample table and the fragments' defaults.
     std::int64_t media_start = 0;
     std::chrono::nanoseconds empty_lead{};
     sample_table_boxes table;
     fragment_defaults defaults;
+    std::string name;  // udta's name
 };
 
-// What the moov box says of the movie's text.
+// What a movie is read for: a search needs its text tracks with their clocks and sample tables,
+// a listing every track, but none of their clocks or tables.
+enum class movie_tracks { text, every };
+
+// What the moov box says of the movie's tracks.
 struct movie {
-    std::vector<movie_track> text_tracks;  // handler sbtl, text or subt, in stored order
-    bool fragmented = false;               // mvex: samples follow in moof boxes
+    std::vector<movie_track> tracks;  // in stored order
+    bool fragmented = false;          // mvex: samples follow in moof boxes
 };
 
 // Reads a moov box's body: the spans of the tracks point into it. Throws std::runtime_error on
 // boxes that do not fit their parents or are too short for their fields.
-movie read_movie(byte_span moov);
+movie read_movie(byte_span moov, movie_tracks which = movie_tracks::text);
+
+// Whether a handler is one of timed text: sbtl, text or subt.
+bool is_text_handler(std::uint32_t handler);
 
 // Whole ticks of `timescale` per second as nanoseconds; wraps rather than overflows.
 std::chrono::nanoseconds ticks_to_time(std::int64_t ticks, std::uint32_t timescale);

@@ -17,6 +17,7 @@
 #include "mp4/sample_read_ahead.hpp"
 #include "mp4/sample_table.hpp"
 #include "mp4/top_level_boxes.hpp"
+#include "mp4/track_treatment.hpp"
 
 namespace mp4 {
 namespace {
@@ -39,21 +40,6 @@ struct searched_track {
     std::chrono::nanoseconds empty_lead{};
 };
 
-std::string codec_id_of(std::uint32_t codec) {
-    std::string id;
-    for (int shift = 24; shift >= 0; shift -= 8) id += static_cast<char>((codec >> shift) & 0xFF);
-    return id;
-}
-
-cuesift::subtitle_track shown_track(const movie_track& track) {
-    cuesift::subtitle_track shown;
-    shown.number = track.id;
-    shown.codec_id = codec_id_of(track.codec);
-    shown.language = track.language;
-    shown.language_bcp47 = track.language_bcp47;
-    return shown;
-}
-
 // A sample table's walk, with the sample it gives next once that is asked for: a table found
 // broken ends the search only after every sample before the break.
 struct table_cursor {
@@ -75,13 +61,13 @@ class movie_source final : public cuesift::subtitle_source {
 public:
     movie_source(const cuesift::source_input& input, const cuesift::source_options& options)
         : file_(input.bytes), reader_(input.reader) {
-        const movie movie = read_movie(find_moov(input.advice));
-        for (const movie_track& track : movie.text_tracks) {
+        const movie movie = read_movie(find_moov(file_, reader_, input.advice));
+        for (const movie_track& track : movie.tracks) {
             searched_track searched{shown_track(track), nullptr, track.codec, track.timescale,
                                     track.media_start, track.empty_lead};
-            if (!options.tracks.chooses(searched.shown)) continue;
+            const bool chosen = options.tracks.chooses(searched.shown);
+            if (treatment_of(track, chosen) != cuesift::track_treatment::searched) continue;
             searched.extractor = cuesift::make_subtitle_text_extractor(searched.shown.codec_id);
-            if (!searched.extractor) continue;  // c608, stpp and the rest: not text cuesift reads
             if (track.timescale == 0) {
                 throw std::runtime_error("MP4 track " + std::to_string(track.id) + " has a timescale of 0");
             }
@@ -129,24 +115,6 @@ public:
     }
 
 private:
-    // The moov box's body, read in place: its tables are read a few bytes at a time, and a copy
-    // would take memory as large as the box claims. Its pages are asked for at once.
-    byte_span find_moov(const cuesift::access_advice& advice) {
-        top_level_boxes boxes(file_, reader_);
-        box_header header;
-        for (std::uint64_t offset = 0; boxes.next(header, offset);) {
-            if (header.type != box_type::moov) continue;
-            const byte_span body = body_of(header, offset);
-            advice.will_need(body);
-            return body;
-        }
-        throw std::runtime_error("MP4 file without a 'moov' box");
-    }
-
-    byte_span body_of(const box_header& header, std::uint64_t offset) const {
-        return file_.drop(offset + header.header_size).first(header.size - header.header_size);
-    }
-
     // The next sample: the sample tables' first, in the order of their offsets, then the
     // fragments'.
     bool next_sample() {
@@ -175,7 +143,7 @@ private:
                 if (!walk_.next(header, offset)) return false;
             } while (header.type != box_type::moof);
             // In place, as the moov: a fragment's header is a page or two.
-            fragment_.emplace(body_of(header, offset), offset, fragment_tracks_, file_.size());
+            fragment_.emplace(body_of(file_, header, offset), offset, fragment_tracks_, file_.size());
         }
     }
 

@@ -1,5 +1,9 @@
 #include "mp4/top_level_boxes.hpp"
 
+#include <stdexcept>
+
+#include "mp4/box_types.hpp"
+
 namespace mp4 {
 
 bool top_level_boxes::next(box_header& header, std::uint64_t& offset) {
@@ -15,6 +19,22 @@ bool top_level_boxes::next(box_header& header, std::uint64_t& offset) {
     offset = next_;
     next_ += header.size;
     return true;
+}
+
+byte_span body_of(byte_span file, const box_header& header, std::uint64_t offset) {
+    return file.drop(offset + header.header_size).first(header.size - header.header_size);
+}
+
+byte_span find_moov(byte_span file, cuesift::piece_reader& reader, const cuesift::access_advice& advice) {
+    top_level_boxes boxes(file, reader);
+    box_header header;
+    for (std::uint64_t offset = 0; boxes.next(header, offset);) {
+        if (header.type != box_type::moov) continue;
+        const byte_span body = body_of(file, header, offset);
+        advice.will_need(body);
+        return body;
+    }
+    throw std::runtime_error("MP4 file without a 'moov' box");
 }
 
 }  // namespace mp4

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "file/access_advice.hpp"
 #include "file/piece_reader.hpp"
 #include "mp4/box.hpp"
 
@@ -23,5 +24,13 @@ private:
     cuesift::piece_reader& reader_;
     std::uint64_t next_ = 0;
 };
+
+// The body of a box of the file, whose header the walk gave at `offset`, in place.
+byte_span body_of(byte_span file, const box_header& header, std::uint64_t offset);
+
+// The moov box's body, read in place: its tables are read a few bytes at a time, and a copy
+// would take memory as large as the box claims. Its pages are asked for at once. Throws
+// std::runtime_error when the file has none.
+byte_span find_moov(byte_span file, cuesift::piece_reader& reader, const cuesift::access_advice& advice);
 
 }  // namespace mp4

@@ -6,20 +6,16 @@
 #include "matroska/source/document_source.hpp"
 #include "matroska/source/track_listing.hpp"
 #include "mp4/movie_source.hpp"
+#include "mp4/track_listing.hpp"
 #include "subtitle_file/subtitle_file_source.hpp"
 
 namespace cuesift {
 namespace {
 
-// MP4 files do not list their tracks yet: the listing fails as it did before they were read.
-void unlisted_tracks(const source_input&, const source_options&, const track_lister&) {
-    throw std::runtime_error("Not a matroska file!");
-}
-
 // Every kind of file searched, each telling its own files from their first bytes.
 constexpr source_kind kinds[] = {
     {matroska::claims, matroska::open_subtitles, matroska::list_tracks},
-    {mp4::claims, mp4::open_subtitles, unlisted_tracks},
+    {mp4::claims, mp4::open_subtitles, mp4::list_tracks},
     {subtitle_file::claims, subtitle_file::open_subtitles, subtitle_file::list_tracks},
 };
 

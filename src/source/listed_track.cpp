@@ -41,7 +41,7 @@ std::string track_kind(std::uint8_t type) {
         case subtitle_track_type: return "subtitles";
         case 0x12: return "buttons";
         case 0x20: return "control";
-        case 0x21: return "metadata";
+        case metadata_track_type: return "metadata";
         default: return "type " + std::to_string(type);
     }
 }

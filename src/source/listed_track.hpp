@@ -40,6 +40,7 @@ using track_lister = std::function<void(const listed_track&)>;
 inline constexpr std::uint8_t video_track_type = 1;
 inline constexpr std::uint8_t audio_track_type = 2;
 inline constexpr std::uint8_t subtitle_track_type = 0x11;
+inline constexpr std::uint8_t metadata_track_type = 0x21;
 
 // Whether the search reads the track's subtitles.
 inline bool searched(track_treatment treatment) {

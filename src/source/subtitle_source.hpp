@@ -43,6 +43,9 @@ public:
     virtual subtitle_times times() = 0;
     // Where unreadable bytes were passed over so far; nothing when none were.
     virtual std::optional<std::string> damage() const = 0;
+    // Nothing when the subtitles are cheap to read again; otherwise they are worth keeping, and
+    // this names every setting they depend on beyond the file itself (empty when none).
+    virtual std::optional<std::string> kept_settings() const { return std::nullopt; }
 };
 
 // What a source reads a file through.

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/json_lines.hpp"
 #include "support/match_messages.hpp"
 #include "support/run_program.hpp"
 #include "support/temporary_folder.hpp"
@@ -93,7 +94,9 @@ protected:
         fs::copy_file(fixtures / "two_languages.mp4", library / "Film.MP4");
         fs::copy_file(fixtures / "plain.mov", library / "clip.mov");
         fs::copy_file(fixtures / "plain.m4v", library / "show.m4v");
-        fs::copy_file(fixtures / "fragmented.mp4", *folder_ / "fragmented.mp4");
+        for (const char* name : {"fragmented.mp4", "every_kind.mov", "timed_text_markup.mp4"}) {
+            fs::copy_file(fixtures / name, *folder_ / name);
+        }
         testing::write_file(*folder_ / "notes.mp4", std::string("Hello, these are notes.\n"));
     }
     static void TearDownTestSuite() { delete folder_; }
@@ -130,8 +133,59 @@ INSTANTIATE_TEST_SUITE_P(
         run_case{"video_track_id_chooses_no_text", {"--track", "1", "-c", "", "library/Film.MP4"}, "Found 0 matches.\n", ""},
         run_case{"fragments_read", {"-i", "friend", "fragmented.mp4"},
                  "00:00:02.000:- Who's asking? - A friend from the café.\n", ""},
-        run_case{"text_named_mp4", {"Hello", "notes.mp4"}, "", "Error: Not a matroska file!\n", 2}),
+        run_case{"text_named_mp4", {"Hello", "notes.mp4"}, "", "Error: Not a matroska file!\n", 2},
+        // Every track in stored order with its tkhd ID, sample description, language and udta
+        // name; closed captions and TTML are subtitles that are not read.
+        run_case{"list_every_kind",
+                 {"--list-tracks", "every_kind.mov", "timed_text_markup.mp4", "fragmented.mp4"},
+                 "every_kind.mov:1\tvideo\tavc1\tund\t\tvideo: not searched\n"
+                 "every_kind.mov:2\taudio\tmp4a\tund\t\taudio: not searched\n"
+                 "every_kind.mov:3\tsubtitles\ttext\teng\tEnglish SDH\ttext: searched\n"
+                 "every_kind.mov:4\tsubtitles\tc608\teng\t\tsubtitle codec not read: not searched\n"
+                 "timed_text_markup.mp4:1\tsubtitles\ttx3g\tfre\tFrançais\ttext: searched\n"
+                 "timed_text_markup.mp4:2\tsubtitles\tstpp\tger\t\tsubtitle codec not read: not searched\n"
+                 "fragmented.mp4:1\tsubtitles\ttx3g\tfre\t\ttext: searched\n",
+                 ""},
+        run_case{"list_marks_a_language_choice", {"--list-tracks", "--language", "de", "library/Film.MP4"},
+                 "1\tvideo\tavc1\tund\t\tvideo: not searched\n"
+                 "2\tsubtitles\ttx3g\teng\t\ttext: not chosen\n"
+                 "3\tsubtitles\ttx3g\tger\t\ttext: chosen, searched\n",
+                 ""},
+        run_case{"list_marks_a_track_id_choice", {"--list-tracks", "--track", "1", "library/Film.MP4"},
+                 "1\tvideo\tavc1\tund\t\tvideo: chosen, not searched\n"
+                 "2\tsubtitles\ttx3g\teng\t\ttext: not chosen\n"
+                 "3\tsubtitles\ttx3g\tger\t\ttext: not chosen\n",
+                 ""},
+        run_case{"list_walk_all_formats", {"--list-tracks", "-r", "--all-formats", "library"},
+                 "Film.MP4:1\tvideo\tavc1\tund\t\tvideo: not searched\n"
+                 "Film.MP4:2\tsubtitles\ttx3g\teng\t\ttext: searched\n"
+                 "Film.MP4:3\tsubtitles\ttx3g\tger\t\ttext: searched\n"
+                 "clip.mov:1\tsubtitles\ttext\teng\t\ttext: searched\n"
+                 "show.m4v:1\tsubtitles\ttx3g\tfre\t\ttext: searched\n",
+                 "", 0, true},
+        run_case{"list_text_named_mp4", {"--list-tracks", "notes.mp4"}, "", "Error: Not a matroska file!\n", 2}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A listed text track is the track every match of its search names, name included.
+TEST_F(mp4_file_runs, json_listing_shows_tracks_as_their_search_does) {
+    for (const char* file : {"every_kind.mov", "timed_text_markup.mp4"}) {
+        SCOPED_TRACE(file);
+        std::vector<json> searched;
+        for (const json& message :
+             testing::json_lines(run_program(binary, {"--list-tracks", "--json", file}, folder_->path()).standard_output)) {
+            if (message.at("data").at("searched") == true) searched.push_back(message.at("data").at("track"));
+        }
+        ASSERT_EQ(searched.size(), 1u);
+        std::size_t matches = 0;
+        for (const json& message :
+             testing::json_lines(run_program(binary, {"--json", "", file}, folder_->path()).standard_output)) {
+            if (message.at("type") != "match") continue;
+            EXPECT_EQ(message.at("data").at("track"), searched[0]);
+            ++matches;
+        }
+        EXPECT_GT(matches, 0u);
+    }
+}
 
 }  // namespace
 }  // namespace cuesift

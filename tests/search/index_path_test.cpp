@@ -18,6 +18,7 @@
 #include "matroska/document.hpp"
 #include "matroska/index/index_walk.hpp"
 #include "matroska/segment_walk.hpp"
+#include "matroska/source/document_source.hpp"
 #include "matroska/source/frame_source_choice.hpp"
 #include "search/search_file.hpp"
 #include "support/copying_reader.hpp"
@@ -125,8 +126,16 @@ chosen choice_for(cuesift::byte_span file, index_use index = index_use::when_com
     cuesift::in_place_reader reader;
     const auto source = matroska::frame_source_for(document, searched_tracks(document, tracks),
                                                    index, cuesift::no_access_advice(), reader);
-    if (dynamic_cast<const matroska::index_walk*>(source.get())) return chosen::index;
+    // The file's subtitle source asks to be kept exactly when the whole Segment is walked, and
+    // depends on no setting beyond the file.
+    const auto subtitles = matroska::open_subtitles({file, cuesift::no_access_advice(), reader, {}},
+                                                    {index, tracks, {}});
+    if (dynamic_cast<const matroska::index_walk*>(source.get())) {
+        EXPECT_EQ(subtitles->kept_settings(), std::nullopt);
+        return chosen::index;
+    }
     EXPECT_NE(dynamic_cast<const matroska::segment_walk*>(source.get()), nullptr);
+    EXPECT_EQ(subtitles->kept_settings(), std::string());
     return chosen::walk;
 }
 

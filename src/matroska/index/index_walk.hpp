@@ -24,6 +24,7 @@ public:
     bool next(frame& out) override;
     // Only proven blocks are read: nothing is ever passed over.
     const skipped_bytes& skipped() const noexcept override { return none_skipped_; }
+    bool reads_whole_segment() const noexcept override { return false; }
 
 private:
     // The bytes of the next block, which is then counted as read.

@@ -109,6 +109,12 @@ public:
         return damage_warning(frames_->skipped(), file_);
     }
 
+    // A whole-Segment walk is worth keeping; the frames an index leads to are quick to read again.
+    std::optional<std::string> kept_settings() const override {
+        if (frames_->reads_whole_segment()) return std::string();
+        return std::nullopt;
+    }
+
 private:
     byte_span file_;
     document document_;
