@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ocr/reading_language.hpp"
+#include "ocr/reading_progress.hpp"
 #include "ocr/tesseract_picture_reader.hpp"
 
 namespace cuesift {
@@ -12,9 +13,12 @@ ordered_reading::ordered_reading(reader_maker make_reader, std::size_t thread_co
                                  std::string settings)
     : make_reader_(std::move(make_reader)),
       thread_count_(std::max<std::size_t>(1, thread_count)),
-      settings_(std::move(settings)) {}
+      settings_(std::move(settings)) {
+    reading_progress::line().begin_file();
+}
 
 ordered_reading::~ordered_reading() {
+    reading_progress::line().end_file();
     {
         const std::lock_guard guard(lock_);
         stopping_ = true;
@@ -44,6 +48,8 @@ std::string ordered_reading::take() {
     return text;
 }
 
+void ordered_reading::walked(double fraction) { reading_progress::line().walked(fraction); }
+
 void ordered_reading::work() {
     try {
         const std::unique_ptr<picture_reader> reader = make_reader_();
@@ -59,6 +65,7 @@ void ordered_reading::work() {
             const subtitle_image image = std::move(job.image);
             guard.unlock();
             std::string text = reader->read(image);
+            reading_progress::line().read_one();
             guard.lock();
             job.text = std::move(text);
             job.done = true;

@@ -31,6 +31,7 @@ public:
     std::size_t in_hand() const override { return slots_.size(); }
     bool full() const override { return slots_.size() >= 2 * thread_count_ + 2; }
     std::string take() override;
+    void walked(double fraction) override;
     const std::string& settings() const override { return settings_; }
 
 private:

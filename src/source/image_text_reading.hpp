@@ -23,6 +23,8 @@ public:
     // The text of the earliest picture not taken yet, waiting for it. Only when in_hand() is not
     // 0. Throws what failed the reading.
     virtual std::string take() = 0;
+    // How much of the file has been walked, 0 to 1, for the progress shown.
+    virtual void walked(double fraction) = 0;
     // Everything the text read depends on besides the pictures (the engine, its version and
     // data, the language).
     virtual const std::string& settings() const = 0;

@@ -2,26 +2,20 @@
 
 #include <algorithm>
 #include <array>
-#include <span>
-#include <string>
 #include <string_view>
 
 #include "extract/subtitle_text_extractor.hpp"
 #include "matroska/frame_decoder.hpp"
+#include "matroska/source/picture_track.hpp"
 
 namespace cuesift {
 namespace {
 
 constexpr std::uint64_t encryption_type = 1;
 
-// Codec ids of subtitles stored as pictures, and of those cuesift reads.
+// Codec ids of subtitles stored as pictures.
 constexpr std::array<std::string_view, 4> image_codec_ids = {"S_VOBSUB", "S_HDMV/PGS", "S_DVBSUB",
                                                              "S_IMAGE/BMP"};
-constexpr std::array<std::string_view, 2> read_image_codec_ids = {"S_VOBSUB", "S_HDMV/PGS"};
-
-bool listed(std::span<const std::string_view> codec_ids, const std::string& codec_id) {
-    return std::find(codec_ids.begin(), codec_ids.end(), codec_id) != codec_ids.end();
-}
 
 bool encrypted(const matroska::document_track& track) {
     return std::any_of(track.encodings.begin(), track.encodings.end(),
@@ -45,11 +39,14 @@ track_treatment treatment_of(const matroska::document_track& track, bool chosen,
         }
         return chosen ? track_treatment::searched : track_treatment::not_chosen;
     }
-    if (listed(read_image_codec_ids, track.codec_id) && matroska::decoding_for(track.encodings)) {
+    if (matroska::picture_codec(track.codec_id) && matroska::decoding_for(track.encodings)) {
         if (!ocr) return track_treatment::images_without_ocr;
         return chosen ? track_treatment::images_searched : track_treatment::images_not_chosen;
     }
-    if (listed(image_codec_ids, track.codec_id)) return track_treatment::image_subtitles;
+    if (std::find(image_codec_ids.begin(), image_codec_ids.end(), track.codec_id) !=
+        image_codec_ids.end()) {
+        return track_treatment::image_subtitles;
+    }
     switch (track.type) {
         case video_track_type: return track_treatment::video;
         case audio_track_type: return track_treatment::audio;
