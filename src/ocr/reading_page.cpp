@@ -7,8 +7,10 @@
 namespace cuesift {
 namespace {
 
-// Brightness over black at or above this is the fill; below, outline or background.
-constexpr int ink_threshold = 128;
+// The fill is what shows at least half as bright as the brightest pixel, so that text faded in
+// or out (a palette of half the opacity) still has its fill; a picture never brighter than this
+// shows no text.
+constexpr int dimmest_fill = 48;
 // The height, in pixels, a line of text (ascenders to descenders) is scaled to.
 constexpr double line_height = 40.0;
 constexpr std::uint32_t margin = 12;
@@ -24,15 +26,20 @@ struct ink_box {
 // background transparent.
 class brightness {
 public:
-    explicit brightness(const subtitle_image& image) : image_(image) {}
-    int at(std::uint32_t x, std::uint32_t y) const {
-        const std::size_t i = std::size_t{y} * image_.width + x;
-        return image_.luma[i] * image_.alpha[i] / 255;
+    explicit brightness(const subtitle_image& image) : image_(image) {
+        int brightest = 0;
+        for (std::size_t i = 0; i < image.luma.size(); ++i) brightest = std::max(brightest, at(i));
+        threshold_ = std::max(dimmest_fill, (brightest + 1) / 2);
     }
-    bool ink(std::uint32_t x, std::uint32_t y) const { return at(x, y) >= ink_threshold; }
+    int at(std::uint32_t x, std::uint32_t y) const { return at(std::size_t{y} * image_.width + x); }
+    bool ink(std::uint32_t x, std::uint32_t y) const { return at(x, y) >= threshold_; }
+    int threshold() const { return threshold_; }
 
 private:
+    int at(std::size_t i) const { return image_.luma[i] * image_.alpha[i] / 255; }
+
     const subtitle_image& image_;
+    int threshold_ = 0;
 };
 
 // Counts the ink of each row, and boxes it all; nothing when there is none.
@@ -116,7 +123,7 @@ reading_page page_for_reading(const subtitle_image& image) {
         std::uint8_t* row = &page.pixels[std::size_t{y + margin} * page.width + margin];
         for (std::uint32_t x = 0; x < ink_width; ++x) {
             const double source_x = box.left + (x + 0.5) / scale - 0.5;
-            if (brightness_at(picture, box, source_x, source_y) >= ink_threshold) row[x] = 0;
+            if (brightness_at(picture, box, source_x, source_y) >= picture.threshold()) row[x] = 0;
         }
     }
     return page;

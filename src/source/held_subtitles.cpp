@@ -18,8 +18,8 @@ void held_subtitles::add_text(const subtitle_track& track, std::uint8_t lace_ind
     texts_.push_back({&track, lace_index, std::string(text), times, std::move(time_failure)});
 }
 
-void held_subtitles::add_image(std::size_t image_track, image_subtitle picture) {
-    image_track& track = image_tracks_[image_track];
+void held_subtitles::add_image(std::size_t track_index, image_subtitle picture) {
+    image_track& track = image_tracks_[track_index];
     track.subtitles.push_back({track.track, 0, {}, {picture.start, picture.end}, nullptr});
     // A full reading first gives back a text, so that pictures in hand stay few.
     while (track.reading->full()) take_text(track);

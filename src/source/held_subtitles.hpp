@@ -30,7 +30,7 @@ public:
     void add_text(const subtitle_track& track, std::uint8_t lace_index, std::string_view text,
                   const subtitle_times& times, std::exception_ptr time_failure);
     // A picture of an image track, handed to its reading at once.
-    void add_image(std::size_t image_track, image_subtitle picture);
+    void add_image(std::size_t track_index, image_subtitle picture);
     // The walk has come to `at`, for the progress shown; a place outside the file (a copy of a
     // block) tells nothing.
     void walked_to(byte_span file, const std::uint8_t* at);

@@ -125,8 +125,8 @@ struct no_ink_case {
 
 const no_ink_case no_ink_cases[] = {
     {"transparent", 255, 0},
-    {"faint", 255, 100},
-    {"dark", 90, 255},
+    {"nearly_transparent", 255, 30},
+    {"black", 0, 255},
 };
 
 class reading_page_no_ink_test : public testing::TestWithParam<no_ink_case> {};
@@ -141,6 +141,15 @@ TEST_P(reading_page_no_ink_test, gives_an_empty_page) {
 
 INSTANTIATE_TEST_SUITE_P(pictures, reading_page_no_ink_test, testing::ValuesIn(no_ink_cases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(reading_page_test, faded_text_keeps_its_fill) {
+    // A palette of half the opacity, as fades in and out are drawn.
+    picture drawn(100, 60);
+    drawn.paint(5, 5, 90, 50, 0, 128).paint(10, 10, 40, 40, 255, 128).paint(50, 10, 40, 40, 60, 128);
+    const page_ink ink = ink_of(page_for_reading(drawn.image));
+    EXPECT_EQ(ink.width, 40u);
+    EXPECT_EQ(ink.height, 40u);
+}
 
 TEST(reading_page_test, anti_aliasing_goes_to_the_nearer_side) {
     // Bright grey is the fill's edge, dark grey the outline's.

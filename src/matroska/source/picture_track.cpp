@@ -9,7 +9,7 @@ constexpr std::string_view vobsub_codec_id = "S_VOBSUB";
 std::variant<cuesift::pgs_decoder, cuesift::vobsub_decoder> decoder_for(
     const document_track& track) {
     if (track.codec_id == pgs_codec_id) return cuesift::pgs_decoder();
-    return cuesift::vobsub_decoder(byte_span(track.codec_private));
+    return cuesift::vobsub_decoder(byte_span(track.codec_private.data(), track.codec_private.size()));
 }
 
 }  // namespace
