@@ -94,6 +94,9 @@ std::optional<document_track> read_track_entry(const element& entry) {
                 track.codec_id = string_value(child);
                 seen |= codec_id_seen;
                 break;
+            case codec_private_id:
+                track.codec_private.assign(child.data.data(), child.data.data() + child.data.size());
+                break;
             case name_id: track.name = padded_string_value(child); break;
             case language_id: track.language = padded_string_value(child); break;
             case language_bcp47_id: track.language_bcp47 = padded_string_value(child); break;

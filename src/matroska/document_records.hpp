@@ -33,6 +33,7 @@ struct document_track {
     std::uint64_t uid = 0;
     std::uint8_t type = 0;
     std::string codec_id;
+    std::vector<std::uint8_t> codec_private;  // as stored; picture subtitles keep their palette here
     std::string name;
     std::optional<std::string> language;        // ISO 639-2, absent when not stored
     std::optional<std::string> language_bcp47;  // absent when not stored

@@ -41,6 +41,7 @@ inline constexpr element_id track_number_id = 0xD7;
 inline constexpr element_id track_uid_id = 0x73C5;
 inline constexpr element_id track_type_id = 0x83;
 inline constexpr element_id codec_id_id = 0x86;
+inline constexpr element_id codec_private_id = 0x63A2;
 inline constexpr element_id name_id = 0x536E;
 inline constexpr element_id language_id = 0x22B59C;
 inline constexpr element_id language_bcp47_id = 0x22B59D;

@@ -83,6 +83,15 @@ TEST(content_encodings, repeated_elements_replace_earlier_ones) {
     EXPECT_EQ(encodings_of(two_lists), (std::vector<encoding_seen>{{0, 1, 0, 3, {}, false}}));
 }
 
+TEST(track_entry, keeps_the_codec_private_bytes_as_stored) {
+    const bytes palette = raw({'s', 'i', 'z', 'e', ':', 0, 0xFF, '\n'});
+    const auto track = track_of(matroska_builder::track_entry(
+        1, "S_VOBSUB", 0x11, element_of(codec_private_id, palette)));
+    ASSERT_TRUE(track);
+    EXPECT_EQ(track->codec_private, palette);
+    EXPECT_TRUE(track_of(matroska_builder::track_entry(1, "S_TEXT/UTF8", 0x11, {}))->codec_private.empty());
+}
+
 TEST(content_encodings, do_not_make_an_entry_complete) {
     EXPECT_FALSE(track_of(element_of(track_entry_id, uint_element(track_number_id, 1),
                                   uint_element(track_uid_id, 2), uint_element(track_type_id, 0x11),
