@@ -54,9 +54,7 @@ struct read_subtitle {
     std::optional<double> end_ms;
 };
 
-double milliseconds_of(const json& time) {
-    return time.at("secs").get<double>() * 1000 + time.at("nanos").get<double>() / 1e6;
-}
+double milliseconds_of(const json& time) { return time.at("nanoseconds").get<double>() / 1e6; }
 
 // Every subtitle of a file as --ocr reads it, matched by a pattern that matches any text. Each
 // file is read once for all the tests that look at it.
@@ -172,7 +170,7 @@ TEST(ocr_search, without_ocr_image_tracks_are_not_searched) {
     for (const char* file : {"pgs_dialogue.mkv", "pgs_features.sup"}) {
         const testing::program_result run = run_program(binary, {"-c", "-e", "", (fixtures / file).string()});
         EXPECT_EQ(run.exit_status, 0) << run.standard_error;
-        EXPECT_EQ(run.standard_output, "0\n") << file;
+        EXPECT_EQ(run.standard_output, "Found 0 matches.\n") << file;
     }
 }
 
@@ -191,7 +189,8 @@ TEST(ocr_search, walks_take_sup_files_with_all_formats) {
     const testing::program_result taken =
         run_program(binary, {"--ocr", "-r", "--all-formats", "-c", "Ishikawa", folder.path().string()});
     EXPECT_EQ(taken.exit_status, 0) << taken.standard_error;
-    EXPECT_NE(taken.standard_output.find("film.sup"), std::string::npos) << taken.standard_output;
+    // The subtitle and its palette update.
+    EXPECT_EQ(taken.standard_output, "Found 2 matches.\n");
     const testing::program_result passed =
         run_program(binary, {"--ocr", "-r", "-c", "Ishikawa", folder.path().string()});
     EXPECT_EQ(passed.standard_output, "");
