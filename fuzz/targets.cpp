@@ -19,6 +19,9 @@
 #include "fuzz/indexed_file_generator.hpp"
 #include "fuzz/override_pattern_reference.hpp"
 #include "file/access_advice.hpp"
+#include "image/pgs_decoder.hpp"
+#include "image/sup_reader.hpp"
+#include "image/vobsub_decoder.hpp"
 #include "matroska/document.hpp"
 #include "matroska/frame_clock.hpp"
 #include "matroska/frame_decoder.hpp"
@@ -518,6 +521,63 @@ void fuzz_mp4(const std::uint8_t* data, std::size_t size) {
     matroska::test::copying_reader copying;
     require(search_through(in_place) == search_through(copying),
             "an MP4 file read through spoilt copies gives what it gives in place");
+}
+
+namespace {
+
+// Each picture of the size it says and within the limit, and all of them together within what
+// `decoders` picture budgets allow for an input of this size.
+void check_pictures(const std::vector<image_subtitle>& subtitles, std::size_t size, unsigned decoders) {
+    std::uint64_t pixels = 0;
+    for (const image_subtitle& s : subtitles) {
+        const subtitle_image& image = s.image;
+        require(image.width > 0 && image.height > 0 && image.width <= picture_size_limit &&
+                    image.height <= picture_size_limit,
+                "a picture is within the size limit");
+        require(image.luma.size() == std::size_t{image.width} * image.height &&
+                    image.alpha.size() == image.luma.size(),
+                "a picture holds a value of each kind for each pixel");
+        pixels += image.luma.size();
+    }
+    require(pixels <= decoders * (picture_budget::floor + picture_budget::per_byte * size),
+            "the pictures of a track stay within its budget");
+}
+
+}  // namespace
+
+void fuzz_pgs(const std::uint8_t* data, std::size_t size) {
+    const cuesift::byte_span input(data, size);
+    std::vector<image_subtitle> out;
+    sup_reader reader(input);
+    pgs_decoder from_file;
+    pgs_segment segment;
+    std::chrono::nanoseconds time{};
+    while (reader.next(segment, time)) from_file.add_segment(segment, time, out);
+    from_file.finish(out);
+    pgs_decoder from_block;
+    from_block.add_display_set(input, time, out);
+    from_block.finish(out);
+    check_pictures(out, size, 2);
+}
+
+void fuzz_vobsub(const std::uint8_t* data, std::size_t size) {
+    cuesift::byte_span input(data, size);
+    if (input.size() < 2) return;
+    const std::uint64_t settings_size = std::uint64_t{input[0]} << 8 | input[1];
+    input = input.drop(2);
+    vobsub_decoder decoder(input.first(settings_size));
+    input = input.drop(settings_size);
+    std::vector<image_subtitle> out;
+    for (std::int64_t n = 0; !input.empty(); ++n) {
+        const std::uint64_t claimed = input.size() < 2 ? 0 : std::uint64_t{input[0]} << 8 | input[1];
+        const cuesift::byte_span packet = input.first(std::max<std::uint64_t>(claimed, 4));
+        input = input.drop(packet.size());
+        const auto duration = n % 2 == 0 ? std::optional(std::chrono::milliseconds(n)) : std::nullopt;
+        if (auto shown = decoder.decode(packet, std::chrono::seconds(n), duration)) {
+            out.push_back(std::move(*shown));
+        }
+    }
+    check_pictures(out, size, 1);
 }
 
 }  // namespace cuesift::fuzzing

@@ -95,5 +95,12 @@ void fuzz_webvtt(const std::uint8_t* data, std::size_t size);
 // An MP4 file's bytes searched through the piece reader twice, reading in place and through
 // copies spoilt at the next read: the same outcome, within the cost bound.
 void fuzz_mp4(const std::uint8_t* data, std::size_t size);
+// A bare PGS file through the .sup reader and the decoder, and the same bytes as one Matroska
+// block: every picture within its size limit, of the size it says, and all of them within the
+// decoders' budget.
+void fuzz_pgs(const std::uint8_t* data, std::size_t size);
+// The length of a VobSub track's settings (2 bytes, big-endian), the settings, then SPU packets
+// one after another, each as long as its own size field says: the same promises.
+void fuzz_vobsub(const std::uint8_t* data, std::size_t size);
 
 }  // namespace cuesift::fuzzing

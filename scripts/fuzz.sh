@@ -2,7 +2,7 @@
 # Builds the libFuzzer targets with clang and runs each one in turn for a given time.
 #   fuzz.sh [seconds per target, default 600] [target...]
 #   targets: document file_search index_against_walk extractors patterns ass_overrides srt ass
-#   webvtt mp4
+#   webvtt mp4 pgs vobsub
 # The working corpus grows in <build>/corpus/<target> (seeded from fuzz/seeds/<target>; file_search
 # also from the document seeds); crashes, hangs, leaks and broken promises (a cost past the
 # harness's bound among them) land in <build>/artifacts/<target>. Minimize a finding with
@@ -16,7 +16,7 @@ build=${CUESIFT_FUZZ_BUILD:-"$root/build-fuzz"}
 seconds=${1:-600}
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(document file_search index_against_walk extractors patterns ass_overrides srt ass webvtt mp4)
+[ ${#targets[@]} -gt 0 ] || targets=(document file_search index_against_walk extractors patterns ass_overrides srt ass webvtt mp4 pgs vobsub)
 
 CUESIFT_WITH_FUZZ=1 bash "$root/scripts/setup.sh"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -151,18 +151,22 @@ def segment(kind, payload):
     return bytes([kind]) + u16(len(payload)) + payload
 
 
+def runs(line, longest):
+    """(colour, length) of the runs of one line, none longer than longest."""
+    i = 0
+    while i < len(line):
+        run = 1
+        while i + run < len(line) and line[i + run] == line[i] and run < longest:
+            run += 1
+        yield line[i], run
+        i += run
+
+
 def pgs_rle(pic):
     """Run-length codes of a PGS object, one line after another, each ended by 00 00."""
     out = bytearray()
     for row in range(pic.height):
-        line = pic.indices[row * pic.width:(row + 1) * pic.width]
-        i = 0
-        while i < len(line):
-            colour = line[i]
-            run = 1
-            while i + run < len(line) and line[i + run] == colour and run < 16383:
-                run += 1
-            i += run
+        for colour, run in runs(pic.indices[row * pic.width:(row + 1) * pic.width], 16383):
             if colour != 0 and run < 3:
                 out += bytes([colour]) * run
             elif colour == 0:
@@ -279,15 +283,8 @@ def vobsub_rle_field(pic, first_row):
     """The 2-bit run-length codes of every other row, nibble by nibble, each row byte-aligned."""
     out = bytearray()
     for row in range(first_row, pic.height, 2):
-        line = pic.indices[row * pic.width:(row + 1) * pic.width]
         nibbles = []
-        i = 0
-        while i < len(line):
-            colour = line[i]
-            run = 1
-            while i + run < len(line) and line[i + run] == colour and run < 255:
-                run += 1
-            i += run
+        for colour, run in runs(pic.indices[row * pic.width:(row + 1) * pic.width], 255):
             code = run << 2 | colour
             width = 1 if run < 4 else 2 if run < 16 else 3 if run < 64 else 4
             nibbles += [(code >> (4 * k)) & 0xF for k in reversed(range(width))]
@@ -358,10 +355,12 @@ class vobsub_writer:
         self.height = height
         self.sub = bytearray()
         self.stamps = []
+        self.packets = []
 
     def add(self, time_ms, packet):
         self.stamps.append((time_ms, len(self.sub)))
         self.sub += packs(packet, time_ms)
+        self.packets.append(packet)
 
     def idx(self):
         lines = ["# VobSub index file, v7 (do not modify this line!)",
@@ -609,12 +608,32 @@ def write_vobsub(name, writer, expected):
     write_expected(name + ".json", "vobsub", writer, expected)
 
 
+def write_fuzz_seeds(pgs, vobsub):
+    """Seeds of the decoders' fuzz targets: the first display sets of the PGS features as a bare
+    file, and the VobSub features as the length of the .idx header, the header, then the packets."""
+    def seed(target, name, data):
+        folder = os.path.join(ROOT, "fuzz", "seeds", target)
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, name), "wb") as f:
+            f.write(data)
+
+    first = pgs_writer(pgs.width, pgs.height)
+    first.sets = pgs.sets[:4]
+    seed("pgs", "one_and_two_objects.sup", first.sup())
+    header = "".join(line + "\n" for line in vobsub.idx().splitlines()
+                     if not line.startswith("timestamp:")).encode()
+    seed("vobsub", "features.bin", u16(len(header)) + header + b"".join(vobsub.packets))
+
+
 def main():
     if subprocess.run(["which", "mkvmerge"], capture_output=True).returncode != 0:
         sys.exit("make_image_subtitle_fixtures.py: mkvmerge is required")
     os.makedirs(OUT, exist_ok=True)
-    write_pgs("pgs_features", *pgs_features(), keep_sup=True)
-    write_vobsub("vobsub_features", *vobsub_features())
+    pgs, pgs_expected = pgs_features()
+    write_pgs("pgs_features", pgs, pgs_expected, keep_sup=True)
+    vobsub, vobsub_expected = vobsub_features()
+    write_vobsub("vobsub_features", vobsub, vobsub_expected)
+    write_fuzz_seeds(pgs, vobsub)
     write_pgs("pgs_dialogue", *pgs_dialogue(), keep_sup=False)
     write_vobsub("vobsub_dialogue", *vobsub_dialogue())
 

@@ -36,6 +36,7 @@ void pgs_decoder::add_display_set(byte_span block, std::chrono::nanoseconds time
 
 void pgs_decoder::add_segment(const pgs_segment& segment, std::chrono::nanoseconds time,
                               std::vector<image_subtitle>& out) {
+    budget_.add_input(segment.data.size() + 3);
     switch (segment.kind) {
         case pgs_presentation_composition: read_composition(segment, time); break;
         case pgs_window_definition: read_windows(segment); break;
@@ -275,7 +276,12 @@ void pgs_decoder::show(std::vector<image_subtitle>& out) {
         right = std::max<std::int64_t>(right, std::int64_t{visible->x} + visible->width);
         bottom = std::max<std::int64_t>(bottom, std::int64_t{visible->y} + visible->height);
     }
-    if (parts_.empty() || !palettes_defined_.test(palette_id_)) {
+    bool drawable = !parts_.empty() && palettes_defined_.test(palette_id_);
+    if (drawable && !budget_.spend(static_cast<std::uint64_t>((right - left) * (bottom - top)))) {
+        ++damaged_;
+        drawable = false;
+    }
+    if (!drawable) {
         end_showing(composition_time_, out);
         return;
     }

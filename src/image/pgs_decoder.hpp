@@ -10,13 +10,15 @@
 
 #include "file/byte_span.hpp"
 #include "image/pgs_segment.hpp"
+#include "image/picture_units.hpp"
 #include "image/subtitle_image.hpp"
 
 namespace cuesift {
 
 // Turns the display sets of one PGS track, in order, into the subtitles they show. A subtitle is
 // given out once its end is known (the next composition, empty or not), or at finish. Damaged
-// segments, objects and compositions are skipped and counted; nothing throws on bad data.
+// segments, objects and compositions are skipped and counted, and so are pictures past the track's
+// picture_budget; nothing throws on bad data.
 class pgs_decoder {
 public:
     pgs_decoder();
@@ -89,6 +91,7 @@ private:
     std::vector<object> objects_;
 
     std::optional<image_subtitle> showing_;
+    picture_budget budget_;
     std::uint64_t damaged_ = 0;
 };
 

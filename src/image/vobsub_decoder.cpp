@@ -133,6 +133,7 @@ private:
 
 std::optional<image_subtitle> vobsub_decoder::decode(byte_span packet, std::chrono::nanoseconds time,
                                                      std::optional<std::chrono::nanoseconds> duration) {
+    budget_.add_input(packet.size());
     if (packet.size() < 4) {
         ++damaged_;
         return std::nullopt;
@@ -158,6 +159,10 @@ std::optional<image_subtitle> vobsub_decoder::decode(byte_span packet, std::chro
         return std::nullopt;
     }
     const std::uint32_t width = right - x1, height = bottom - y1;
+    if (!budget_.spend(std::uint64_t{width} * height)) {
+        ++damaged_;
+        return std::nullopt;
+    }
     const std::uint32_t stored_width = x2 + 1 - x1;
 
     std::array<std::uint8_t, 4> luma{}, alpha{};

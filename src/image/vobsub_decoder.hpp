@@ -5,13 +5,15 @@
 #include <optional>
 
 #include "file/byte_span.hpp"
+#include "image/picture_units.hpp"
 #include "image/subtitle_image.hpp"
 #include "image/vobsub_settings.hpp"
 
 namespace cuesift {
 
 // Turns the SPU packets of one VobSub track, one per Matroska block, into the subtitles they
-// show. Damaged packets are skipped or cut and counted; nothing throws on bad data.
+// show. Damaged packets are skipped or cut and counted, and so are pictures past the track's
+// picture_budget; nothing throws on bad data.
 class vobsub_decoder {
 public:
     // The track's CodecPrivate: the text of its .idx header.
@@ -29,6 +31,7 @@ public:
 
 private:
     vobsub_settings settings_;
+    picture_budget budget_;
     std::uint64_t damaged_ = 0;
 };
 

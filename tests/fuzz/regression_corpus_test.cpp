@@ -63,7 +63,9 @@ INSTANTIATE_TEST_SUITE_P(
                       fuzz_target{"srt", cuesift::fuzzing::fuzz_srt},
                       fuzz_target{"ass", cuesift::fuzzing::fuzz_ass},
                       fuzz_target{"webvtt", cuesift::fuzzing::fuzz_webvtt},
-                      fuzz_target{"mp4", cuesift::fuzzing::fuzz_mp4}),
+                      fuzz_target{"mp4", cuesift::fuzzing::fuzz_mp4},
+                      fuzz_target{"pgs", cuesift::fuzzing::fuzz_pgs},
+                      fuzz_target{"vobsub", cuesift::fuzzing::fuzz_vobsub}),
     [](const ::testing::TestParamInfo<fuzz_target>& info) { return std::string(info.param.name); });
 
 }  // namespace

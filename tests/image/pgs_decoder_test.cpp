@@ -8,6 +8,7 @@
 
 #include "image/sup_reader.hpp"
 #include "support/byte_writer.hpp"
+#include "support/ebml_writer.hpp"
 #include "support/drawn_subtitles.hpp"
 
 namespace cuesift {
@@ -16,10 +17,10 @@ namespace {
 using byte_writer::bytes;
 using byte_writer::cat;
 using drawn_subtitles::folder;
+using ebml_writer::span_of;
 using std::chrono::milliseconds;
 using std::chrono::nanoseconds;
 
-byte_span span_of(const bytes& b) { return {b.data(), b.size()}; }
 
 std::vector<image_subtitle> decode_track(const std::string& file, std::uint64_t& damaged) {
     const auto track = drawn_subtitles::read_track(folder / file);
@@ -194,6 +195,30 @@ TEST(pgs_decoder, keeps_to_its_bounds_on_damaged_display_sets) {
         EXPECT_EQ(out[0].image.height, r.height);
         EXPECT_EQ(drawn_subtitles::count(out[0].image).ink, r.ink);
     }
+}
+
+TEST(pgs_decoder, draws_no_more_than_its_budget_allows) {
+    // An object of the largest size in a few bytes, then compositions of a few dozen bytes each
+    // showing it again, through windows of two heights so that each is a new picture.
+    const bytes largest = cat(composition(0x80, {{.x = 0, .y = 0}}, 4096, 4096), white,
+                              object(0, 4096, 4096, {0, 0}), end_of_set);
+    std::uint64_t read = largest.size();
+    pgs_decoder decoder;
+    std::vector<image_subtitle> out;
+    decoder.add_display_set(span_of(largest), milliseconds(0), out);
+    for (int i = 1; i < 10; ++i) {
+        const bytes again = cat(composition(0, {{.x = 0, .y = 0}}, 4096, 4096),
+                                window(0, 0, 4096, 4096 - i % 2), end_of_set);
+        read += again.size();
+        decoder.add_display_set(span_of(again), milliseconds(i), out);
+    }
+    decoder.finish(out);
+    std::uint64_t pixels = 0;
+    for (const image_subtitle& s : out) pixels += s.image.luma.size();
+    EXPECT_LE(pixels, picture_budget::floor + picture_budget::per_byte * read);
+    EXPECT_GE(out.size(), 3u);  // the floor is several pictures of the largest size
+    EXPECT_LT(out.size(), 10u);
+    EXPECT_GT(decoder.damaged(), 0u);
 }
 
 TEST(sup_reader, passes_over_bytes_that_hold_no_header) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "support/byte_writer.hpp"
+#include "support/ebml_writer.hpp"
 #include "support/drawn_subtitles.hpp"
 
 namespace cuesift {
@@ -17,10 +18,10 @@ namespace {
 using byte_writer::bytes;
 using byte_writer::cat;
 using drawn_subtitles::folder;
+using ebml_writer::span_of;
 using std::chrono::milliseconds;
 using std::chrono::nanoseconds;
 
-byte_span span_of(const bytes& b) { return {b.data(), b.size()}; }
 byte_span span_of(std::string_view s) { return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()}; }
 
 // The fixture's pictures, and the frames they came from.
@@ -172,6 +173,27 @@ TEST(vobsub_decoder, keeps_to_its_bounds_on_damaged_packets) {
         EXPECT_EQ(shown->image.height, 2u);
         EXPECT_EQ(drawn_subtitles::count(shown->image).ink, r.ink);
     }
+}
+
+TEST(vobsub_decoder, draws_no_more_than_its_budget_allows) {
+    // Packets of a few dozen bytes, each claiming a picture of the largest size.
+    const std::string_view settings = "size: 4096x4096\n";
+    const bytes commands = {0x05, 0x00, 0x0F, 0xFF, 0x00, 0x0F, 0xFF, 0x06, 0, 4, 0, 4, 0x01, 0xFF};
+    const bytes control = cat(u16(0), u16(6), commands);
+    const bytes largest = cat(u16(static_cast<std::uint32_t>(6 + control.size())), u16(6), bytes{0, 0}, control);
+    vobsub_decoder decoder(span_of(settings));
+    std::uint64_t pixels = 0, shown = 0;
+    for (int i = 0; i < 10; ++i) {
+        if (const auto picture = decoder.decode(span_of(largest), milliseconds(i), std::nullopt)) {
+            EXPECT_EQ(picture->image.width, 4096u);
+            pixels += picture->image.luma.size();
+            ++shown;
+        }
+    }
+    EXPECT_LE(pixels, picture_budget::floor + picture_budget::per_byte * 10 * largest.size());
+    EXPECT_GE(shown, 3u);
+    EXPECT_LT(shown, 10u);
+    EXPECT_GT(decoder.damaged(), 0u);
 }
 
 TEST(vobsub_decoder, times_and_colours_of_a_packet) {
