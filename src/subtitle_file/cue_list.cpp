@@ -37,6 +37,13 @@ void cue_list::append(std::string_view piece) {
 }
 
 void cue_list::add(std::chrono::nanoseconds start, std::chrono::nanoseconds end) {
+    building_.start = start;
+    building_.end = end;
+    add(building_);
+    building_.size = 0;
+}
+
+void cue_list::add(const cue& c) {
     if (cues_.size() == cues_.capacity()) {
         // Twice the room, but no more than the text can fill, so the array stays within twice
         // the text's size.
@@ -44,10 +51,7 @@ void cue_list::add(std::chrono::nanoseconds start, std::chrono::nanoseconds end)
         const std::size_t twice = std::max<std::size_t>(cues_.capacity() * 2, 1);
         reserve(most > cues_.size() ? std::min(twice, most) : twice);
     }
-    building_.start = start;
-    building_.end = end;
-    cues_.push_back(building_);
-    building_.size = 0;
+    cues_.push_back(c);
 }
 
 void cue_list::discard() {

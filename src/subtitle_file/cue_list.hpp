@@ -37,6 +37,8 @@ public:
     bool building_empty() const noexcept { return building_.size == 0; }
     // Ends the cue being built, or drops it.
     void add(std::chrono::nanoseconds start, std::chrono::nanoseconds end);
+    // Adds a cue whose bytes are a stretch of the text, as a reader found it.
+    void add(const cue& c);
     void discard();
 
     // Start-time order, cues of the same start kept in file order, as a muxer stores them.

@@ -1,6 +1,9 @@
 #include "subtitle_file/srt_parser.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 
 #include "subtitle_file/clock_time.hpp"
 #include "subtitle_file/text_lines.hpp"
@@ -12,26 +15,47 @@ constexpr std::string_view arrow = "-->";
 
 bool is_digit(char c) noexcept { return c >= '0' && c <= '9'; }
 
+// Whether each byte of `bytes` that `mask` keeps is an ASCII digit.
+constexpr bool all_digits(std::uint64_t bytes, std::uint64_t mask) noexcept {
+    constexpr std::uint64_t high = 0xF0F0F0F0F0F0F0F0u, zeros = 0x3030303030303030u, six = 0x0606060606060606u;
+    // A digit is 0x30 to 0x39: 0x3 above, and still 0x3 above once 6 is added.
+    return (bytes & high & mask) == (zeros & mask) && ((bytes + six) & high & mask) == (zeros & mask);
+}
+
+// The value of the two digits at byte `at` of little-endian `digits`, each already less '0'.
+constexpr std::int64_t two_digits(std::uint64_t digits, unsigned at) noexcept {
+    return static_cast<std::int64_t>((digits >> (8 * at)) & 0xFF) * 10 +
+           static_cast<std::int64_t>((digits >> (8 * (at + 1))) & 0xFF);
+}
+
 // "HH:MM:SS,mmm" exactly, as nearly every file writes its times, read in one step: the general
-// reader below costs several times more, and a file holds two times per cue.
+// reader below costs several times more, and a file holds two times per cue. The twelve bytes are
+// read as two words, their digits checked and valued together.
 std::optional<std::chrono::nanoseconds> read_usual_srt_time(std::string_view& text) noexcept {
     constexpr std::size_t size = 12;
-    if (text.size() < size || text[2] != ':' || text[5] != ':' || (text[8] != ',' && text[8] != '.') ||
-        (text.size() > size && is_digit(text[size]))) {
+    if (text.size() < size || (text.size() > size && is_digit(text[size]))) return std::nullopt;
+    std::uint64_t clock = 0;  // "HH:MM:SS", its first character the lowest byte
+    std::uint32_t fraction = 0;  // ",mmm"
+    std::memcpy(&clock, text.data(), sizeof clock);
+    std::memcpy(&fraction, text.data() + sizeof clock, sizeof fraction);
+    if constexpr (std::endian::native == std::endian::big) {
+        clock = __builtin_bswap64(clock);
+        fraction = __builtin_bswap32(fraction);
+    }
+    constexpr std::uint64_t colon_bytes = 0x0000FF0000FF0000u;
+    constexpr std::uint64_t colons = 0x00003A00003A0000u;  // ':' at 2 and 5
+    const char separator = static_cast<char>(fraction & 0xFF);
+    if ((clock & colon_bytes) != colons || (separator != ',' && separator != '.') ||
+        !all_digits(clock, ~colon_bytes) || !all_digits(fraction, 0xFFFFFF00u)) {
         return std::nullopt;
     }
-    for (const std::size_t digit : {0, 1, 3, 4, 6, 7, 9, 10, 11}) {
-        if (!is_digit(text[digit])) return std::nullopt;
-    }
-    const auto value = [&](std::size_t first, std::size_t digits) {
-        std::int64_t v = 0;
-        for (std::size_t i = first; i < first + digits; ++i) v = v * 10 + (text[i] - '0');
-        return v;
-    };
-    const auto time = std::chrono::hours(value(0, 2)) + std::chrono::minutes(value(3, 2)) +
-                      std::chrono::seconds(value(6, 2)) + std::chrono::milliseconds(value(9, 3));
+    const std::uint64_t clock_digits = clock - 0x3030303030303030u;
+    const std::uint64_t fraction_digits = fraction - 0x30303000u;  // the separator kept
+    const std::int64_t milliseconds =
+        ((two_digits(clock_digits, 0) * 60 + two_digits(clock_digits, 3)) * 60 + two_digits(clock_digits, 6)) * 1000 +
+        two_digits(fraction_digits, 1) * 10 + static_cast<std::int64_t>((fraction_digits >> 24) & 0xFF);
     text.remove_prefix(size);
-    return time;
+    return std::chrono::milliseconds(milliseconds);
 }
 
 // "HH:MM:SS,mmm", or with a '.', each field of any number of digits: the fraction is a decimal one.
@@ -50,93 +74,126 @@ bool is_number_line(std::string_view line) noexcept {
     return !line.empty() && std::all_of(line.begin(), line.end(), is_digit);
 }
 
-// Reads the blocks of one file into `out`, a line at a time.
-class srt_reader {
-public:
-    explicit srt_reader(parsed_subtitles& out) : out_(out) {}
-
-    void read(std::string_view text) {
-        text_lines lines(text);
-        std::string_view line;
-        while (lines.next(line)) {
-            line = trimmed(line);
-            if (line.empty()) {
-                after_blank_ = true;
-                passing_over_ = false;
-                continue;
-            }
-            if (after_blank_ && block_start(line, lines)) continue;
-            after_blank_ = false;
-            if (passing_over_) continue;
-            if (!open_) {
-                // Text that belongs to no cue.
-                pass_over();
-                continue;
-            }
-            out_.cues.take_through(line);
-        }
-        close();
-    }
-
-private:
-    // Whether the line, the first after a blank one, begins a block: a timing line, or a number
-    // line followed by one.
-    bool block_start(std::string_view line, text_lines& lines) {
-        // A number line holds neither times nor an arrow.
-        if (!is_number_line(line)) return timing_line(line);
-        const std::string_view after_number = lines.rest();
-        std::string_view next;
-        if (lines.next(next) && timing_line(trimmed(next))) return true;
-        // A number among the text lines.
-        lines.rewind(after_number);
-        return false;
-    }
-
-    // Whether the line begins a block. One whose timing line holds an arrow but no times is passed
-    // over.
-    bool timing_line(std::string_view line) {
-        if (const auto timing = read_srt_timing(line)) return open(*timing);
-        if (line.find(arrow) != std::string_view::npos) return pass_over();
-        return false;
-    }
-
-    bool open(cue_times times) {
-        close();
-        open_ = times;
-        after_blank_ = false;
-        return true;
-    }
-
-    bool pass_over() {
-        close();
-        ++out_.passed_over;
-        passing_over_ = true;
-        after_blank_ = false;
-        return true;
-    }
-
-    void close() {
-        // A cue of no duration never shows; mkvmerge leaves it out.
-        if (open_) end_cue(out_, *open_, false);
-        open_.reset();
-    }
-
-    parsed_subtitles& out_;
-    std::optional<cue_times> open_;
-    bool after_blank_ = true;  // the start of the file is one
-    bool passing_over_ = false;
-};
-
 }  // namespace
 
 std::optional<cue_times> read_srt_timing(std::string_view line) noexcept {
     return read_timing_line(line, read_srt_time);
 }
 
+bool srt_cues::next(cue& out) noexcept {
+    std::string_view line;
+    while (!ready_ && !ended_) {
+        if (lines_.next(line)) {
+            read_line(trimmed(line));
+        } else {
+            ended_ = true;
+            close();
+        }
+    }
+    if (!ready_) return false;
+    out = ready_cue_;
+    ready_ = false;
+    return true;
+}
+
+void srt_cues::read_line(std::string_view line) noexcept {
+    if (line.empty()) {
+        after_blank_ = true;
+        passing_over_ = false;
+        return;
+    }
+    if (after_blank_ && block_start(line)) return;
+    after_blank_ = false;
+    if (passing_over_) return;
+    if (!open_) {
+        // Text that belongs to no cue.
+        pass_over();
+        return;
+    }
+    // The cue's bytes run from its first text line to the end of this one.
+    const auto end = static_cast<std::size_t>(line.data() + line.size() - text_.data());
+    if (building_.size == 0) building_.offset = static_cast<std::size_t>(line.data() - text_.data());
+    building_.size = end - building_.offset;
+}
+
+bool srt_cues::block_start(std::string_view line) noexcept {
+    // A number line holds neither times nor an arrow.
+    if (!is_number_line(line)) return timing_line(line);
+    const std::string_view after_number = lines_.rest();
+    std::string_view next;
+    if (lines_.next(next) && timing_line(trimmed(next))) return true;
+    // A number among the text lines.
+    lines_.rewind(after_number);
+    return false;
+}
+
+bool srt_cues::timing_line(std::string_view line) noexcept {
+    if (const auto timing = read_srt_timing(line)) return open(*timing);
+    // One whose timing line holds an arrow but no times is passed over.
+    if (line.find(arrow) != std::string_view::npos) return pass_over();
+    return false;
+}
+
+bool srt_cues::open(cue_times times) noexcept {
+    close();
+    open_ = times;
+    after_blank_ = false;
+    return true;
+}
+
+bool srt_cues::pass_over() noexcept {
+    close();
+    ++passed_over_;
+    passing_over_ = true;
+    after_blank_ = false;
+    return true;
+}
+
+void srt_cues::close() noexcept {
+    // A cue with no text never shows, nor one of no duration (mkvmerge leaves it out); one that
+    // ends before it starts is damaged.
+    if (open_) {
+        if (building_.size != 0 && open_->end > open_->start) {
+            ready_cue_ = {open_->start, open_->end, building_.offset, building_.size};
+            ready_ = true;
+        } else if (open_->end < open_->start) {
+            ++passed_over_;
+        }
+    }
+    building_.size = 0;
+    open_.reset();
+}
+
+bool srt_in_start_order(std::string_view text) noexcept {
+    // Every cue's timing line holds an arrow after its start, so the cues' starts are some of the
+    // times read before an arrow at the start of a line: those in order, the cues' are.
+    std::optional<std::chrono::nanoseconds> last;
+    for (std::size_t from = 0; from < text.size();) {
+        // '>' is rarer in subtitle text than '-', and memchr finds it fast.
+        const auto* found = static_cast<const char*>(std::memchr(text.data() + from, '>', text.size() - from));
+        if (!found) break;
+        const auto at = static_cast<std::size_t>(found - text.data());
+        from = at + 1;
+        if (at < 2 || text[at - 1] != '-' || text[at - 2] != '-') continue;
+        // Most timing lines begin "HH:MM:SS,mmm -->": the line's start is then known.
+        constexpr std::size_t usual_start = 15;
+        const bool usual = at >= usual_start && (at == usual_start || text[at - usual_start - 1] == '\n');
+        const std::size_t line_start = usual ? at - usual_start : text.rfind('\n', at) + 1;  // npos + 1 is 0
+        std::string_view before_arrow = trimmed(text.substr(line_start, at - line_start));
+        if (const auto start = read_srt_time(before_arrow)) {
+            if (last && *start < *last) return false;
+            last = start;
+        }
+    }
+    return true;
+}
+
 parsed_subtitles parse_srt(std::string_view text) {
     parsed_subtitles out{subtitle_format::srt, cue_list(text)};
     out.cues.reserve_for_text();
-    srt_reader(out).read(text);
+    srt_cues cues(text);
+    for (cue c; cues.next(c);) out.cues.add(c);
+    out.passed_over = cues.passed_over();
     out.cues.sort_by_start();
     return out;
 }

@@ -1,6 +1,7 @@
 #include "subtitle_file/subtitle_file_source.hpp"
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -8,6 +9,7 @@
 #include "extract/subtitle_text_extractor.hpp"
 #include "subtitle_file/file_name_language.hpp"
 #include "subtitle_file/subtitle_parser.hpp"
+#include "subtitle_file/srt_parser.hpp"
 #include "subtitle_file/subtitle_probe.hpp"
 #include "subtitle_file/subtitle_text.hpp"
 
@@ -33,8 +35,14 @@ public:
         // Read once, from start to end.
         input.advice.read_in_order();
         const std::string_view text = utf8_subtitle_text(input.bytes.chars(), options.subtitle_encoding, converted_);
-        const std::optional<subtitle_format> format = probe_subtitle_format(text);
-        parsed_ = parse_subtitles(format.value_or(subtitle_format::srt), text);
+        const subtitle_format format = probe_subtitle_format(text).value_or(subtitle_format::srt);
+        if (format == subtitle_format::srt && srt_in_start_order(text)) {
+            // The search takes the cues as they are read: no list of them, no second pass.
+            parsed_ = {format, cue_list(text)};
+            streamed_.emplace(text);
+        } else {
+            parsed_ = parse_subtitles(format, text);
+        }
         track_ = track_of(parsed_.format, input.file_name);
         // Track numbers name a Matroska file's tracks; a subtitle file has none to choose.
         chosen_ = !options.tracks.names_numbers() && options.tracks.chooses(track_);
@@ -43,9 +51,7 @@ public:
     }
 
     bool next(cuesift::source_subtitle& out) override {
-        const auto& cues = parsed_.cues.cues();
-        if (next_ == cues.size()) return false;
-        current_ = &cues[next_++];
+        if (!next_cue()) return false;
         const std::string_view payload = cue_payload(parsed_, *current_, joined_);
         extractor_->extract({reinterpret_cast<const std::uint8_t*>(payload.data()), payload.size()}, text_);
         out = {&track_, 0, text_};
@@ -62,15 +68,36 @@ public:
     cuesift::subtitle_times times() override { return {current_->start, current_->end}; }
 
     std::optional<std::string> damage() const override {
-        if (parsed_.passed_over == 0) return std::nullopt;
-        const bool one = parsed_.passed_over == 1;
-        return "passed over " + std::to_string(parsed_.passed_over) + (one ? " block" : " blocks") +
+        std::uint64_t passed_over = parsed_.passed_over;
+        if (streamed_) {
+            // The whole file's count, as for a file read at once, however far the search went.
+            srt_cues rest = *streamed_;
+            cue c;
+            while (rest.next(c)) continue;
+            passed_over = rest.passed_over();
+        }
+        if (passed_over == 0) return std::nullopt;
+        return "passed over " + std::to_string(passed_over) + (passed_over == 1 ? " block" : " blocks") +
                " that did not parse";
     }
 
 private:
+    bool next_cue() {
+        if (streamed_) {
+            if (!chosen_ || !streamed_->next(streamed_cue_)) return false;
+            current_ = &streamed_cue_;
+            return true;
+        }
+        const auto& cues = parsed_.cues.cues();
+        if (next_ == cues.size()) return false;
+        current_ = &cues[next_++];
+        return true;
+    }
+
     std::string converted_;  // the file's text when it was not UTF-8
-    parsed_subtitles parsed_;
+    parsed_subtitles parsed_;  // of a file read at once; an SRT file read as searched keeps its text
+    std::optional<srt_cues> streamed_;
+    cue streamed_cue_;
     cuesift::subtitle_track track_;
     bool chosen_ = false;
     std::shared_ptr<cuesift::subtitle_text_extractor> extractor_;
