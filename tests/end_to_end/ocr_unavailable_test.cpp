@@ -14,9 +14,10 @@ namespace fs = std::filesystem;
 
 TEST(ocr_unavailable, ocr_ends_with_a_clear_message_and_status_2) {
     const fs::path file = fs::path(CUESIFT_TEST_DATA) / "image" / "pgs_dialogue.mkv";
-    for (const char* form : {"--ocr", "--list-tracks"}) {
+    // A search, and a listing (which has no pattern).
+    for (const char* form : {"hello", "--list-tracks"}) {
         const testing::program_result run =
-            run_program(CUESIFT_BINARY, {"--ocr", form, "hello", file.string()});
+            testing::run_program(CUESIFT_BINARY, {"--ocr", form, file.string()});
         EXPECT_EQ(run.exit_status, 2) << form;
         EXPECT_EQ(run.standard_output, "") << form;
         EXPECT_EQ(run.standard_error, "cuesift: OCR is not available in this build\n") << form;
