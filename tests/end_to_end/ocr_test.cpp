@@ -190,5 +190,18 @@ TEST(ocr_search, walks_take_sup_files_with_all_formats) {
     EXPECT_EQ(passed.standard_output, "");
 }
 
+TEST(ocr_search, a_language_not_installed_is_read_in_english_after_one_warning) {
+    // Yoruba, by the files' names: Tesseract has data for it, in a package not installed here.
+    const testing::temporary_folder folder;
+    for (const char* name : {"a.yo.sup", "b.yo.sup"}) fs::copy_file(fixtures / "pgs_features.sup", folder.path() / name);
+    const testing::program_result run =
+        run_program(binary, {"--ocr", "-c", "Ishikawa", (folder.path() / "a.yo.sup").string(),
+                             (folder.path() / "b.yo.sup").string()});
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.standard_output, "Found 2 matches.\nFound 2 matches.\n");
+    EXPECT_EQ(run.standard_error,
+              "Warning: no OCR data for language 'yor' (install tesseract-ocr-yor); English is used\n");
+}
+
 }  // namespace
 }  // namespace cuesift
