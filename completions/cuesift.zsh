@@ -19,6 +19,7 @@ _arguments -s -S -A '-*' \
   '--sub-encoding=[the encoding of subtitle files when the detected one is wrong]:encoding:' \
   '(-q --quiet)'{-q,--quiet}'[print nothing; stop at the first match]' \
   '(-m --max-count)'{-m,--max-count}'[stop searching a file after this many matches]:number:' \
+  '--ocr[also search image subtitles, read with Tesseract]' \
   '--no-index[read every block, not only those the index points to]' \
   '--cache-dir=[the folder of the cache of files costly to read]:folder:_files -/' \
   '--no-cache[neither read nor write the cache]' \

@@ -30,6 +30,7 @@ struct command_line_options {
     bool no_index = false;
     std::string cache_dir;  // --cache-dir; empty when not given: the user's cache folder
     bool no_cache = false;
+    bool ocr = false;  // image subtitles read as text
     bool json = false;
     bool files_with_matches = false;
     bool full_path = false;

@@ -16,7 +16,8 @@ std::string program_text() {
 
 std::string read_settings_text(const source_options& options) {
     // The index is left out: both ways of reading a file give the same subtitles.
-    return options.tracks.text() + "; encoding " + options.subtitle_encoding;
+    return options.tracks.text() + "; encoding " + options.subtitle_encoding +
+           (options.read_image_text ? "; image text read" : "");
 }
 
 }  // namespace cuesift
