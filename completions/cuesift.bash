@@ -4,7 +4,7 @@
 
 _cuesift() {
     local options='-h --help -v --version -e --regexp -i --ignore-case --invert-match -c --count
-        -r --recursive --include --no-index -w --word-regexp --unicode --json --track --language
+        -r --recursive --include --no-index --ocr -w --word-regexp --unicode --json --track --language
         -A --after-context -B --before-context -C --context -l --files-with-matches --list-tracks
         --full-path --color --exclude -q --quiet -m --max-count --all-formats --sub-encoding'
     local taking_value=' --include --exclude --sub-encoding -m --max-count --track --language -A --after-context -B --before-context

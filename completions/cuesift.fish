@@ -16,6 +16,7 @@ complete -c cuesift -l all-formats -d 'Walks take every kind of file cuesift rea
 complete -c cuesift -l sub-encoding -x -d 'The encoding of subtitle files when the detected one is wrong'
 complete -c cuesift -s q -l quiet -d 'Print nothing; stop at the first match'
 complete -c cuesift -s m -l max-count -x -d 'Stop searching a file after this many matches'
+complete -c cuesift -l ocr -d 'Also search image subtitles, read with Tesseract'
 complete -c cuesift -l no-index -d 'Read every block, not only those the index points to'
 complete -c cuesift -l json -d 'Print JSON Lines'
 complete -c cuesift -l track -x -d 'Search only the track with this number'

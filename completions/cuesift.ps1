@@ -21,6 +21,7 @@ Register-ArgumentCompleter -Native -CommandName cuesift, cuesift.exe -ScriptBloc
         '--sub-encoding: The encoding of subtitle files when the detected one is wrong'
         '-q --quiet: Print nothing; stop at the first match'
         '-m --max-count: Stop searching a file after this many matches'
+        '--ocr: Also search image subtitles, read with Tesseract'
         '--no-index: Read every block, not only those the index points to'
         '--json: Print JSON Lines'
         '--track: Search only the track with this number'

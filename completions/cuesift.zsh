@@ -19,6 +19,7 @@ _arguments -s -S -A '-*' \
   '--sub-encoding=[the encoding of subtitle files when the detected one is wrong]:encoding:' \
   '(-q --quiet)'{-q,--quiet}'[print nothing; stop at the first match]' \
   '(-m --max-count)'{-m,--max-count}'[stop searching a file after this many matches]:number:' \
+  '--ocr[also search image subtitles, read with Tesseract]' \
   '--no-index[read every block, not only those the index points to]' \
   '--json[print JSON Lines]' \
   '*--track=[search only the track with this number]:track number:' \

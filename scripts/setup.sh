@@ -6,6 +6,8 @@ packages=(g++ cmake make pkg-config libpcre2-dev libuchardet-dev libcli11-dev zl
           nlohmann-json3-dev iso-codes libgtest-dev libbenchmark-dev ccache)
 # scripts/make_image_subtitle_fixtures.py draws its subtitles with Pillow in a DejaVu font.
 packages+=(python3-pil fonts-dejavu-core)
+# --ocr reads image subtitles with Tesseract; its English data is the fallback of every language.
+packages+=(libtesseract-dev libleptonica-dev tesseract-ocr-eng)
 [ "${CUESIFT_WITH_FUZZ:-0}" = 1 ] && packages+=(clang-14 libclang-rt-14-dev)
 # scripts/package.sh: dpkg-shlibdeps, and the Windows build below.
 if [ "${CUESIFT_WITH_PACKAGING:-0}" = 1 ]; then

@@ -119,7 +119,7 @@ command_line::command_line() : parser_(std::make_unique<command_line_parser>()) 
         ->allow_extra_args(false);
     app.add_flag("--all-formats", options_.all_formats,
                  "In recursive mode, include every kind of file cuesift reads: besides Matroska, "
-                 "the subtitle files *.srt|*.ass|*.ssa|*.vtt and the MP4 files "
+                 "the subtitle files *.srt|*.ass|*.ssa|*.vtt|*.sup and the MP4 files "
                  "*.mp4|*.m4v|*.mov, in any letter case; not with "
                  "--include. Example: cuesift -r --all-formats hello videos/")
         ->excludes("--include");
@@ -127,6 +127,9 @@ command_line::command_line() : parser_(std::make_unique<command_line_parser>()) 
                    "The encoding of subtitle files that are neither UTF-8 nor marked as UTF-16, "
                    "when the detected one is wrong. Example: --sub-encoding cp1250")
         ->type_name("NAME");
+    app.add_flag("--ocr", options_.ocr,
+                 "Also search image subtitles (PGS, VobSub, .sup files): read their text with "
+                 "Tesseract, on every core, in the track's language when its data is installed.");
     app.add_flag("--no-index", options_.no_index,
                  "Read every block of each file, not only the subtitle blocks its index (Cues) "
                  "points to.");

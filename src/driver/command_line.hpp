@@ -28,6 +28,7 @@ struct command_line_options {
     bool all_formats = false;
     std::string subtitle_encoding;  // --sub-encoding; empty when not given
     bool no_index = false;
+    bool ocr = false;  // image subtitles read as text
     bool json = false;
     bool files_with_matches = false;
     bool full_path = false;

@@ -14,6 +14,9 @@
 #include "driver/command_line.hpp"
 #include "driver/platform.hpp"
 #include "driver/run_loop.hpp"
+#if CUESIFT_OCR
+#include "ocr/ordered_reading.hpp"
+#endif
 #include "output/color_choice.hpp"
 #include "output/count_action.hpp"
 #include "output/files_with_matches_action.hpp"
@@ -47,6 +50,14 @@ bool shows_subtitles(const command_line_options& options) {
     return !options.files_with_matches && !options.count;
 }
 
+// What reads image subtitles under --ocr: Tesseract, in a build that has it.
+image_text_reader_maker image_text_reader(const command_line_options& options) {
+#if CUESIFT_OCR
+    if (options.ocr) return tesseract_reading;
+#endif
+    return nullptr;
+}
+
 // The job of a run that searches: one matcher for every file, compiled before any file is
 // touched. Throws what compiling the pattern throws.
 // The subtitles shown around matches are chosen by `context`, when given.
@@ -57,6 +68,7 @@ file_job search_job(const command_line_options& options, context_window* context
     search.source.index = options.no_index ? index_use::never : index_use::when_complete;
     search.source.tracks = track_choice(options.tracks, options.languages);
     search.source.subtitle_encoding = options.subtitle_encoding;
+    search.source.read_image_text = image_text_reader(options);
     search.context = context;
     search.max_count = options.max_count;
     return [run_matcher, search = std::move(search)](
@@ -69,6 +81,7 @@ file_job list_tracks_job(const command_line_options& options) {
     source_options listing;
     listing.tracks = track_choice(options.tracks, options.languages);
     listing.subtitle_encoding = options.subtitle_encoding;
+    listing.read_image_text = image_text_reader(options);
     return [listing = std::move(listing)](const std::filesystem::path& path, action& file_action,
                                           file_outcome&) {
         list_tracks(path, file_action, listing);
@@ -126,6 +139,10 @@ int run(int argc, char** argv) {
     std::variant<command_line_options, int> parsed = arguments.parse(argc, argv);
     if (const int* status = std::get_if<int>(&parsed)) return *status;
     const command_line_options& options = std::get<command_line_options>(parsed);
+    if (options.ocr && !image_text_reader(options)) {
+        std::cerr << "cuesift: OCR is not available in this build\n" << std::flush;
+        return 2;
+    }
 
     std::vector<std::filesystem::path> operands;
     if (options.files) {

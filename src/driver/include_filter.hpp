@@ -14,7 +14,7 @@ namespace cuesift {
 inline constexpr std::string_view default_include = "*.mkv|*.mks|*.webm";
 // The same for --all-formats: every kind of file cuesift reads, Matroska, subtitle files and MP4.
 inline constexpr std::string_view all_formats_include =
-    "*.mkv|*.mks|*.webm|*.srt|*.ass|*.ssa|*.vtt|*.mp4|*.m4v|*.mov";
+    "*.mkv|*.mks|*.webm|*.srt|*.ass|*.ssa|*.vtt|*.sup|*.mp4|*.m4v|*.mov";
 
 // The compiled --include value: one whole-name pattern per `|`-separated alternative. Empty
 // (no alternatives) includes nothing.

@@ -16,7 +16,7 @@ void json_track_list_action::track(const listed_track& listed) {
     data["path"] = path_;
     data["track"] = track_data(*listed.track);
     data["kind"] = track_kind(listed.type);
-    data["searched"] = listed.treatment == track_treatment::searched;
+    data["searched"] = searched(listed.treatment);
     data["chosen"] = listed.chosen;
     data["search"] = treatment_text(listed.treatment, false);
     write_output(json_line(json_message("track", std::move(data))));

@@ -8,6 +8,7 @@
 #include "mp4/movie_source.hpp"
 #include "mp4/track_listing.hpp"
 #include "subtitle_file/subtitle_file_source.hpp"
+#include "sup_file/sup_source.hpp"
 
 namespace cuesift {
 namespace {
@@ -16,6 +17,7 @@ namespace {
 constexpr source_kind kinds[] = {
     {matroska::claims, matroska::open_subtitles, matroska::list_tracks},
     {mp4::claims, mp4::open_subtitles, mp4::list_tracks},
+    {sup_file::claims, sup_file::open_subtitles, sup_file::list_tracks},
     {subtitle_file::claims, subtitle_file::open_subtitles, subtitle_file::list_tracks},
 };
 

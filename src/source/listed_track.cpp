@@ -18,6 +18,9 @@ treatment_words words_of(track_treatment treatment) {
         case track_treatment::encrypted: return {"text, encrypted", "not searched"};
         case track_treatment::compression_not_supported:
             return {"text, compression not supported", "not searched"};
+        case track_treatment::images_searched: return {"image subtitles", "searched"};
+        case track_treatment::images_not_chosen: return {"image subtitles", "not chosen"};
+        case track_treatment::images_without_ocr: return {"image subtitles", "searched with --ocr"};
         case track_treatment::image_subtitles: return {"image subtitles", "not searched"};
         case track_treatment::subtitles_not_read: return {"subtitle codec not read", "not searched"};
         case track_treatment::video: return {"video", "not searched"};

@@ -15,7 +15,10 @@ enum class track_treatment {
     not_chosen,                 // such text, left out by --track or --language
     encrypted,                  // such text, encrypted
     compression_not_supported,  // such text, compressed (or encoded) in a way cuesift cannot undo
-    image_subtitles,            // bitmaps: DVD, Blu-ray, DVB
+    images_searched,            // bitmaps of a kind cuesift reads (DVD, Blu-ray), read by --ocr
+    images_not_chosen,          // such bitmaps, left out by --track or --language
+    images_without_ocr,         // such bitmaps, in a run without --ocr
+    image_subtitles,            // other bitmaps: DVB, BMP
     subtitles_not_read,         // another subtitle codec (D_WEBVTT/METADATA, S_KATE, USF, ...)
     video,
     audio,
@@ -38,6 +41,11 @@ inline constexpr std::uint8_t video_track_type = 1;
 inline constexpr std::uint8_t audio_track_type = 2;
 inline constexpr std::uint8_t subtitle_track_type = 0x11;
 inline constexpr std::uint8_t metadata_track_type = 0x21;
+
+// Whether the search reads the track's subtitles.
+inline bool searched(track_treatment treatment) {
+    return treatment == track_treatment::searched || treatment == track_treatment::images_searched;
+}
 
 // The name of a TrackType: "video", "audio", "subtitles" and the rest; "type N" for a value
 // Matroska does not name.

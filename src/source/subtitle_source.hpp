@@ -10,6 +10,7 @@
 #include "file/access_advice.hpp"
 #include "file/byte_span.hpp"
 #include "file/piece_reader.hpp"
+#include "source/image_text_reading.hpp"
 #include "source/index_use.hpp"
 #include "source/listed_track.hpp"
 #include "source/subtitle_track.hpp"
@@ -61,6 +62,8 @@ struct source_options {
     track_choice tracks;
     // The encoding of subtitle files that are not UTF-8, as the user names it; empty: detected.
     std::string subtitle_encoding;
+    // Reads the text of image subtitles (--ocr); none: image subtitles are not searched.
+    image_text_reader_maker read_image_text = nullptr;
 };
 
 // One kind of file that holds subtitles: whether a file is of this kind, from its first bytes,

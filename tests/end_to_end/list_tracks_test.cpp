@@ -85,7 +85,7 @@ const std::string movie_lines =
     "1\tvideo\tV_VP8\tund\t\tvideo: not searched\n"
     "2\taudio\tA_OPUS\teng\t\taudio: not searched\n"
     "3\tsubtitles\tS_TEXT/UTF8\teng\tEnglish\ttext: searched\n"
-    "4\tsubtitles\tS_HDMV/PGS\tfre\tFran\xC3\xA7" "ais\timage subtitles: not searched\n"
+    "4\tsubtitles\tS_HDMV/PGS\tfre\tFran\xC3\xA7" "ais\timage subtitles: searched with --ocr\n"
     "5\tsubtitles\tS_TEXT/UTF8\teng\tSecret\ttext, encrypted: not searched\n"
     "6\tsubtitles\tS_TEXT/ASS\tger\tSigns and songs\ttext: searched\n";
 
@@ -108,7 +108,7 @@ const list_case list_cases[] = {
      "a.mkv:" + a_line + "movie.mkv:1\tvideo\tV_VP8\tund\t\tvideo: not searched\n"
      "movie.mkv:2\taudio\tA_OPUS\teng\t\taudio: not searched\n"
      "movie.mkv:3\tsubtitles\tS_TEXT/UTF8\teng\tEnglish\ttext: searched\n"
-     "movie.mkv:4\tsubtitles\tS_HDMV/PGS\tfre\tFran\xC3\xA7" "ais\timage subtitles: not searched\n"
+     "movie.mkv:4\tsubtitles\tS_HDMV/PGS\tfre\tFran\xC3\xA7" "ais\timage subtitles: searched with --ocr\n"
      "movie.mkv:5\tsubtitles\tS_TEXT/UTF8\teng\tSecret\ttext, encrypted: not searched\n"
      "movie.mkv:6\tsubtitles\tS_TEXT/ASS\tger\tSigns and songs\ttext: searched\n"},
     // mkvmerge's id of track 3 is 2: the audio track, which is no text.
@@ -116,14 +116,14 @@ const list_case list_cases[] = {
      "1\tvideo\tV_VP8\tund\t\tvideo: not searched\n"
      "2\taudio\tA_OPUS\teng\t\taudio: chosen, not searched\n"
      "3\tsubtitles\tS_TEXT/UTF8\teng\tEnglish\ttext: chosen, searched\n"
-     "4\tsubtitles\tS_HDMV/PGS\tfre\tFran\xC3\xA7" "ais\timage subtitles: not searched\n"
+     "4\tsubtitles\tS_HDMV/PGS\tfre\tFran\xC3\xA7" "ais\timage subtitles: searched with --ocr\n"
      "5\tsubtitles\tS_TEXT/UTF8\teng\tSecret\ttext, encrypted: not searched\n"
      "6\tsubtitles\tS_TEXT/ASS\tger\tSigns and songs\ttext: not chosen\n"},
     {"language_chooses_bitmaps_only", {"--list-tracks", "--language", "fr", "movie.mkv"},
      "1\tvideo\tV_VP8\tund\t\tvideo: not searched\n"
      "2\taudio\tA_OPUS\teng\t\taudio: not searched\n"
      "3\tsubtitles\tS_TEXT/UTF8\teng\tEnglish\ttext: not chosen\n"
-     "4\tsubtitles\tS_HDMV/PGS\tfre\tFran\xC3\xA7" "ais\timage subtitles: chosen, not searched\n"
+     "4\tsubtitles\tS_HDMV/PGS\tfre\tFran\xC3\xA7" "ais\timage subtitles: chosen, searched with --ocr\n"
      "5\tsubtitles\tS_TEXT/UTF8\teng\tSecret\ttext, encrypted: not searched\n"
      "6\tsubtitles\tS_TEXT/ASS\tger\tSigns and songs\ttext: not chosen\n"},
     // Walks as a search walks: level by level, the include filter on walked files only.
@@ -174,7 +174,7 @@ TEST_F(list_tracks_run, json_gives_one_message_per_track) {
         "track": {"number": 4, "codec_id": "S_HDMV/PGS", "language": {"text": "fre"},
                   "name": {"text": "Français"}},
         "kind": "subtitles", "searched": false, "chosen": true,
-        "search": "image subtitles: not searched"}})"));
+        "search": "image subtitles: searched with --ocr"}})"));
     EXPECT_EQ(messages[0].at("data").at("track").at("name"), nullptr);
     EXPECT_EQ(messages[0].at("data").at("chosen"), false);
     // The name as stored, tab and line break included.

@@ -14,7 +14,7 @@ void list_tracks(const cuesift::source_input& input, const cuesift::source_optio
     for (const document_track& track : document.tracks()) {
         const cuesift::subtitle_track shown = cuesift::shown_track(track);
         const bool picked = options.tracks.chooses(shown);
-        each({&shown, track.type, cuesift::treatment_of(track, picked), picked});
+        each({&shown, track.type, cuesift::treatment_of(track, picked, options.read_image_text != nullptr), picked});
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include "extract/subtitle_text_extractor.hpp"
 #include "matroska/frame_decoder.hpp"
+#include "matroska/source/picture_track.hpp"
 
 namespace cuesift {
 namespace {
@@ -29,7 +30,7 @@ subtitle_track shown_track(const matroska::document_track& track) {
     return {track.number, track.codec_id, track.name, track.language, track.language_bcp47};
 }
 
-track_treatment treatment_of(const matroska::document_track& track, bool chosen) {
+track_treatment treatment_of(const matroska::document_track& track, bool chosen, bool ocr) {
     // The codec decides, as it decides the search: a text codec is read whatever the TrackType.
     if (make_subtitle_text_extractor(track.codec_id)) {
         if (!matroska::decoding_for(track.encodings)) {
@@ -37,6 +38,10 @@ track_treatment treatment_of(const matroska::document_track& track, bool chosen)
                                     : track_treatment::compression_not_supported;
         }
         return chosen ? track_treatment::searched : track_treatment::not_chosen;
+    }
+    if (matroska::picture_codec(track.codec_id) && matroska::decoding_for(track.encodings)) {
+        if (!ocr) return track_treatment::images_without_ocr;
+        return chosen ? track_treatment::images_searched : track_treatment::images_not_chosen;
     }
     if (std::find(image_codec_ids.begin(), image_codec_ids.end(), track.codec_id) !=
         image_codec_ids.end()) {

@@ -1,0 +1,42 @@
+#include "ocr/engine_shelf.hpp"
+
+#include <map>
+#include <mutex>
+#include <vector>
+
+namespace cuesift {
+namespace {
+
+struct shelf {
+    std::mutex lock;
+    std::map<std::string, std::vector<std::unique_ptr<text_engine>>> engines;
+};
+
+shelf& the_shelf() {
+    static shelf engines;
+    return engines;
+}
+
+}  // namespace
+
+std::unique_ptr<text_engine> take_engine(const std::string& language) {
+    shelf& engines = the_shelf();
+    {
+        const std::lock_guard guard(engines.lock);
+        auto& kept = engines.engines[language];
+        if (!kept.empty()) {
+            std::unique_ptr<text_engine> engine = std::move(kept.back());
+            kept.pop_back();
+            return engine;
+        }
+    }
+    return std::make_unique<text_engine>(language);
+}
+
+void return_engine(const std::string& language, std::unique_ptr<text_engine> engine) {
+    shelf& engines = the_shelf();
+    const std::lock_guard guard(engines.lock);
+    engines.engines[language].push_back(std::move(engine));
+}
+
+}  // namespace cuesift
