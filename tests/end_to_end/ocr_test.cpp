@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,38 +29,31 @@ using testing::run_program;
 const fs::path binary = CUESIFT_BINARY;
 const fs::path fixtures = fs::path(CUESIFT_TEST_DATA) / "image";
 
-// What the generator drew: each subtitle's text and times, in order.
-struct drawn_subtitle {
+// A subtitle's text and times, as the generator drew it or as a --json run read it.
+struct timed_text {
     std::string text;
     double start_ms = 0;
     std::optional<double> end_ms;
 };
 
-std::vector<drawn_subtitle> drawn_in(const fs::path& record) {
+std::vector<timed_text> drawn_in(const fs::path& record) {
     std::ifstream in(record);
     const json drawn = json::parse(in);
-    std::vector<drawn_subtitle> subtitles;
+    std::vector<timed_text> subtitles;
     for (const json& subtitle : drawn.at("subtitles")) {
-        drawn_subtitle one{subtitle.at("text"), subtitle.at("start_ms"), std::nullopt};
+        timed_text one{subtitle.at("text"), subtitle.at("start_ms"), std::nullopt};
         if (!subtitle.at("end_ms").is_null()) one.end_ms = subtitle.at("end_ms").get<double>();
         subtitles.push_back(std::move(one));
     }
     return subtitles;
 }
 
-// What a --json run read: each subtitle's text and times, in the order given.
-struct read_subtitle {
-    std::string text;
-    double start_ms = 0;
-    std::optional<double> end_ms;
-};
-
 double milliseconds_of(const json& time) { return time.at("nanoseconds").get<double>() / 1e6; }
 
 // Every subtitle of a file as --ocr reads it, matched by a pattern that matches any text. Each
 // file is read once for all the tests that look at it.
-const std::vector<read_subtitle>& read_from(const fs::path& file) {
-    static std::map<fs::path, std::vector<read_subtitle>> runs;
+const std::vector<timed_text>& read_from(const fs::path& file) {
+    static std::map<fs::path, std::vector<timed_text>> runs;
     auto [entry, fresh] = runs.try_emplace(file);
     if (!fresh) return entry->second;
     const testing::program_result run = run_program(binary, {"--ocr", "--json", "-e", "", file.string()});
@@ -68,7 +62,7 @@ const std::vector<read_subtitle>& read_from(const fs::path& file) {
     for (const json& message : testing::json_lines(run.standard_output)) {
         if (message.at("type") != "match") continue;
         const json& data = message.at("data");
-        read_subtitle subtitle{data.at("lines").at("text"), milliseconds_of(data.at("time").at("start")),
+        timed_text subtitle{data.at("lines").at("text"), milliseconds_of(data.at("time").at("start")),
                                std::nullopt};
         if (!data.at("time").at("end").is_null()) subtitle.end_ms = milliseconds_of(data.at("time").at("end"));
         entry->second.push_back(std::move(subtitle));
@@ -107,8 +101,8 @@ const ocr_case ocr_cases[] = {
 class ocr_run : public ::testing::TestWithParam<ocr_case> {};
 
 TEST_P(ocr_run, every_subtitle_at_its_time) {
-    const std::vector<drawn_subtitle> drawn = drawn_in(fixtures / GetParam().record);
-    const std::vector<read_subtitle>& read = read_from(fixtures / GetParam().file);
+    const std::vector<timed_text> drawn = drawn_in(fixtures / GetParam().record);
+    const std::vector<timed_text>& read = read_from(fixtures / GetParam().file);
     ASSERT_EQ(read.size(), drawn.size());
     for (std::size_t i = 0; i < drawn.size(); ++i) {
         // Times are stored in milliseconds (Matroska) or 90 kHz ticks (PGS, SPU delays).
@@ -121,8 +115,8 @@ TEST_P(ocr_run, every_subtitle_at_its_time) {
 }
 
 TEST_P(ocr_run, reads_at_most_one_character_in_a_hundred_wrong) {
-    const std::vector<drawn_subtitle> drawn = drawn_in(fixtures / GetParam().record);
-    const std::vector<read_subtitle>& read = read_from(fixtures / GetParam().file);
+    const std::vector<timed_text> drawn = drawn_in(fixtures / GetParam().record);
+    const std::vector<timed_text>& read = read_from(fixtures / GetParam().file);
     ASSERT_EQ(read.size(), drawn.size());
     std::size_t characters = 0;
     std::size_t errors = 0;
@@ -194,6 +188,19 @@ TEST(ocr_search, walks_take_sup_files_with_all_formats) {
     const testing::program_result passed =
         run_program(binary, {"--ocr", "-r", "-c", "Ishikawa", folder.path().string()});
     EXPECT_EQ(passed.standard_output, "");
+}
+
+TEST(ocr_search, a_language_not_installed_is_read_in_english_after_one_warning) {
+    // Yoruba, by the files' names: Tesseract has data for it, in a package not installed here.
+    const testing::temporary_folder folder;
+    for (const char* name : {"a.yo.sup", "b.yo.sup"}) fs::copy_file(fixtures / "pgs_features.sup", folder.path() / name);
+    const testing::program_result run =
+        run_program(binary, {"--ocr", "-c", "Ishikawa", (folder.path() / "a.yo.sup").string(),
+                             (folder.path() / "b.yo.sup").string()});
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.standard_output, "Found 2 matches.\nFound 2 matches.\n");
+    EXPECT_EQ(run.standard_error,
+              "Warning: no OCR data for language 'yor' (install tesseract-ocr-yor); English is used\n");
 }
 
 }  // namespace
