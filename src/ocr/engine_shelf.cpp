@@ -1,5 +1,6 @@
 #include "ocr/engine_shelf.hpp"
 
+#include <atomic>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -12,18 +13,23 @@ struct shelf {
     std::map<std::string, std::vector<std::unique_ptr<text_engine>>> engines;
 };
 
+// Tesseract shares its language data through a cache of its own, made by the first engine and
+// torn down at exit in the reverse order of making. The shelf is made only when an engine is put
+// back, after that cache, so that its engines are ended while the cache still holds their data.
+std::atomic<shelf*> made_shelf{nullptr};
+
 shelf& the_shelf() {
     static shelf engines;
+    made_shelf.store(&engines);
     return engines;
 }
 
 }  // namespace
 
 std::unique_ptr<text_engine> take_engine(const std::string& language) {
-    shelf& engines = the_shelf();
-    {
-        const std::lock_guard guard(engines.lock);
-        auto& kept = engines.engines[language];
+    if (shelf* const engines = made_shelf.load()) {
+        const std::lock_guard guard(engines->lock);
+        auto& kept = engines->engines[language];
         if (!kept.empty()) {
             std::unique_ptr<text_engine> engine = std::move(kept.back());
             kept.pop_back();
