@@ -65,7 +65,7 @@ std::shared_ptr<subtitle_cache> make_cache(const command_line_options& options) 
 }
 
 // What reads image subtitles under --ocr: Tesseract, in a build that has it.
-image_text_reader_maker image_text_reader(const command_line_options& options) {
+image_text_reader_maker image_text_reader([[maybe_unused]] const command_line_options& options) {
 #if CUESIFT_OCR
     if (options.ocr) return tesseract_reading;
 #endif
