@@ -26,6 +26,11 @@ void held_subtitles::add_image(std::size_t track_index, image_subtitle picture) 
     track.reading->submit(std::move(picture.image));
 }
 
+void held_subtitles::add_images(std::size_t track_index, std::vector<image_subtitle>& pictures) {
+    for (image_subtitle& picture : pictures) add_image(track_index, std::move(picture));
+    pictures.clear();
+}
+
 void held_subtitles::take_text(image_track& track) {
     track.subtitles[track.texts_taken++].text = track.reading->take();
 }
@@ -94,6 +99,14 @@ std::string held_subtitles::settings() const {
         settings += "track " + std::to_string(track.track->number) + ": " + track.settings;
     }
     return settings;
+}
+
+std::optional<std::string> with_damaged_pictures(std::optional<std::string> warning,
+                                                 std::uint64_t damaged_parts) {
+    if (damaged_parts == 0) return warning;
+    std::string pictures =
+        "passed over " + std::to_string(damaged_parts) + " damaged parts of image subtitles";
+    return warning ? *warning + "; " + pictures : pictures;
 }
 
 }  // namespace cuesift

@@ -31,6 +31,8 @@ public:
                   const subtitle_times& times, std::exception_ptr time_failure);
     // A picture of an image track, handed to its reading at once.
     void add_image(std::size_t track_index, image_subtitle picture);
+    // The same for every picture a decoder gave, leaving `pictures` empty for its next ones.
+    void add_images(std::size_t track_index, std::vector<image_subtitle>& pictures);
     // The walk has come to `at`, for the progress shown; a place outside the file (a copy of a
     // block) tells nothing.
     void walked_to(byte_span file, const std::uint8_t* at);
@@ -69,5 +71,9 @@ private:
     std::vector<held> merged_;
     std::size_t given_ = 0;
 };
+
+// A source's warning with the damaged parts of its pictures told after what it says already.
+std::optional<std::string> with_damaged_pictures(std::optional<std::string> warning,
+                                                 std::uint64_t damaged_parts);
 
 }  // namespace cuesift

@@ -47,17 +47,11 @@ public:
     cuesift::subtitle_times times() override { return held_.times(); }
 
     std::optional<std::string> damage() const override {
-        std::string warning;
+        std::optional<std::string> warning;
         if (reader_.skipped_bytes() > 0) {
             warning = "skipped " + std::to_string(reader_.skipped_bytes()) + " unreadable bytes";
         }
-        if (decoder_.damaged() > 0) {
-            if (!warning.empty()) warning += "; ";
-            warning += "passed over " + std::to_string(decoder_.damaged()) +
-                       " damaged parts of image subtitles";
-        }
-        if (warning.empty()) return std::nullopt;
-        return warning;
+        return cuesift::with_damaged_pictures(std::move(warning), decoder_.damaged());
     }
 
     std::optional<std::string> kept_settings() const override {
@@ -79,17 +73,13 @@ private:
         std::vector<cuesift::image_subtitle> pictures;
         cuesift::pgs_segment segment;
         std::chrono::nanoseconds time{};
-        const auto hand_over = [&] {
-            for (cuesift::image_subtitle& picture : pictures) held_.add_image(0, std::move(picture));
-            pictures.clear();
-        };
         while (reader_.next(segment, time)) {
             held_.walked_to(file_, segment.data.data());
             decoder_.add_segment(segment, time, pictures);
-            hand_over();
+            held_.add_images(0, pictures);
         }
         decoder_.finish(pictures);
-        hand_over();
+        held_.add_images(0, pictures);
         held_.finish();
     }
 

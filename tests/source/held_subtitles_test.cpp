@@ -5,6 +5,7 @@
 #include <chrono>
 #include <deque>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -113,6 +114,24 @@ TEST(held_subtitles, a_time_that_failed_fails_when_asked) {
     EXPECT_EQ(subtitle.lace_index, 2);
     EXPECT_THROW(held.times(), std::runtime_error);
     EXPECT_FALSE(held.next(subtitle));
+}
+
+TEST(held_subtitles, damaged_pictures_are_told_after_the_source_s_own_warning) {
+    struct case_ {
+        std::optional<std::string> warning;
+        std::uint64_t damaged;
+        std::optional<std::string> told;
+    };
+    const case_ cases[] = {
+        {std::nullopt, 0, std::nullopt},
+        {"skipped 4 unreadable bytes", 0, "skipped 4 unreadable bytes"},
+        {std::nullopt, 2, "passed over 2 damaged parts of image subtitles"},
+        {"skipped 4 unreadable bytes", 1,
+         "skipped 4 unreadable bytes; passed over 1 damaged parts of image subtitles"},
+    };
+    for (const case_& c : cases) {
+        EXPECT_EQ(with_damaged_pictures(c.warning, c.damaged), c.told) << c.damaged;
+    }
 }
 
 }  // namespace

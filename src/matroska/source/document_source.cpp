@@ -130,15 +130,12 @@ public:
     }
 
     std::optional<std::string> damage() const override {
-        std::optional<std::string> warning = damage_warning(frames_->skipped(), file_);
         std::uint64_t damaged_pictures = 0;
         for (const auto& [number, track] : tracks_) {
             if (track.pictures) damaged_pictures += track.pictures->damaged();
         }
-        if (damaged_pictures == 0) return warning;
-        std::string pictures = "passed over " + std::to_string(damaged_pictures) +
-                               " damaged parts of image subtitles";
-        return warning ? *warning + "; " + pictures : pictures;
+        return cuesift::with_damaged_pictures(damage_warning(frames_->skipped(), file_),
+                                              damaged_pictures);
     }
 
     // A whole-Segment walk is worth keeping, and so is the text of pictures; the frames an index
@@ -183,20 +180,15 @@ private:
                 held_.walked_to(file_, frame_.payload.data());
                 track.pictures->add(decoder_.decode(track.decoding, frame_.payload),
                                     clock_.time_of(frame_), clock_.duration_of(frame_), pictures);
-                hand_over(track, pictures);
+                held_.add_images(track.image_track, pictures);
             }
         }
         for (auto& [number, track] : tracks_) {
             if (!track.pictures) continue;
             track.pictures->finish(pictures);
-            hand_over(track, pictures);
+            held_.add_images(track.image_track, pictures);
         }
         held_.finish();
-    }
-
-    void hand_over(const searched_track& track, std::vector<cuesift::image_subtitle>& pictures) {
-        for (cuesift::image_subtitle& picture : pictures) held_.add_image(track.image_track, std::move(picture));
-        pictures.clear();
     }
 
     searched_track& track_of(const frame& f) {
