@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "extract/subtitle_text_extractor.hpp"
+#include "file/access_advice.hpp"
 #include "mp4/box_types.hpp"
 #include "mp4/fragment_samples.hpp"
 #include "mp4/movie.hpp"
@@ -51,6 +52,14 @@ struct table_cursor {
     bool fetched = false;
 };
 
+// A text track's tables are walked a few bytes at a time, in step: their pages are asked for at
+// once, where a cold file would otherwise be read a page at a time.
+void advise_tables(const sample_table_boxes& table, const cuesift::access_advice& advice) {
+    for (const box& stored : {table.stts, table.ctts, table.stsc, table.sizes, table.offsets}) {
+        advice.will_need(stored.body);
+    }
+}
+
 std::chrono::nanoseconds wrapping_sum(std::chrono::nanoseconds a, std::chrono::nanoseconds b) {
     // Unsigned arithmetic wraps on overflow where signed arithmetic would be undefined.
     return std::chrono::nanoseconds(static_cast<std::int64_t>(
@@ -61,7 +70,7 @@ class movie_source final : public cuesift::subtitle_source {
 public:
     movie_source(const cuesift::source_input& input, const cuesift::source_options& options)
         : file_(input.bytes), reader_(input.reader) {
-        const movie movie = read_movie(find_moov(file_, reader_, input.advice));
+        const movie movie = read_movie(find_moov(file_, reader_));
         for (const movie_track& track : movie.tracks) {
             searched_track searched{shown_track(track), nullptr, track.codec, track.timescale,
                                     track.media_start, track.empty_lead};
@@ -71,6 +80,7 @@ public:
             if (track.timescale == 0) {
                 throw std::runtime_error("MP4 track " + std::to_string(track.id) + " has a timescale of 0");
             }
+            advise_tables(track.table, input.advice);
             const sample_table table(track.table, file_.size());
             cursors_.push_back({tracks_.size(), table, sample_read_ahead(table, file_, input.advice), {}, false, false});
             fragment_tracks_.push_back({track.id, track.defaults, 0});

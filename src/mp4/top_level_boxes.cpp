@@ -25,14 +25,12 @@ byte_span body_of(byte_span file, const box_header& header, std::uint64_t offset
     return file.drop(offset + header.header_size).first(header.size - header.header_size);
 }
 
-byte_span find_moov(byte_span file, cuesift::piece_reader& reader, const cuesift::access_advice& advice) {
+byte_span find_moov(byte_span file, cuesift::piece_reader& reader) {
     top_level_boxes boxes(file, reader);
     box_header header;
     for (std::uint64_t offset = 0; boxes.next(header, offset);) {
         if (header.type != box_type::moov) continue;
-        const byte_span body = body_of(file, header, offset);
-        advice.will_need(body);
-        return body;
+        return body_of(file, header, offset);
     }
     throw std::runtime_error("MP4 file without a 'moov' box");
 }

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "file/access_advice.hpp"
 #include "file/piece_reader.hpp"
 #include "mp4/box.hpp"
 
@@ -29,8 +28,9 @@ private:
 byte_span body_of(byte_span file, const box_header& header, std::uint64_t offset);
 
 // The moov box's body, read in place: its tables are read a few bytes at a time, and a copy
-// would take memory as large as the box claims. Its pages are asked for at once. Throws
+// would take memory as large as the box claims. None of its pages is asked for: most of a movie's
+// box is the video's tables, which neither a search nor a listing reads. Throws
 // std::runtime_error when the file has none.
-byte_span find_moov(byte_span file, cuesift::piece_reader& reader, const cuesift::access_advice& advice);
+byte_span find_moov(byte_span file, cuesift::piece_reader& reader);
 
 }  // namespace mp4

@@ -8,10 +8,10 @@ namespace mp4 {
 
 void list_tracks(const cuesift::source_input& input, const cuesift::source_options& options,
                  const cuesift::track_lister& each) {
-    // Only the pages the top-level headers and the moov lie in: the system's read-ahead would
-    // fetch megabytes of video.
+    // Only the pages the top-level headers and the tracks' headers lie in: the system's read-ahead
+    // would fetch megabytes of video and of its tables.
     input.advice.read_sparsely();
-    const movie movie = read_movie(find_moov(input.bytes, input.reader, input.advice), movie_tracks::every);
+    const movie movie = read_movie(find_moov(input.bytes, input.reader), movie_tracks::every);
     for (const movie_track& track : movie.tracks) {
         const cuesift::subtitle_track shown = shown_track(track);
         const bool picked = options.tracks.chooses(shown);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -202,8 +203,9 @@ private:
 };
 
 // A megabyte of video samples before the subtitles' in the same mdat: not one byte of them is
-// read or advised, though the video track's table lists them; every subtitle sample is advised
-// before it is read, unless the file is in memory.
+// read or advised, though the video track's table lists them, nor of the video's track box, whose
+// tables are most of a movie box; the text track's tables are advised at once, and every subtitle
+// sample before it is read, unless the file is in memory.
 TEST(movie_source, reads_no_byte_of_the_video) {
     constexpr std::uint32_t video_size = 1 << 20;
     const bytes subtitles = cat(tx3g_sample("first"), tx3g_sample("second"));
@@ -214,8 +216,14 @@ TEST(movie_source, reads_no_byte_of_the_video) {
     const bytes file = movie_file(cat(bytes(video_size, 0x55), subtitles),
                                   cat(video, text_track(2, "tx3g", 1000, text_table)));
     const std::uint8_t* video_start = file.data() + media_offset;
+    const auto where = [&](const bytes& part) { return &*std::search(file.begin(), file.end(), part.begin(), part.end()); };
+    const std::uint8_t* video_track = where(video);
+    const std::uint8_t* text_sizes = where(stsz({7, 8})) + 8;  // its body
     const auto outside_the_video = [&](cuesift::byte_span piece) {
-        return piece.data() + piece.size() <= video_start || piece.data() >= video_start + video_size;
+        const auto outside = [&](const std::uint8_t* start, std::size_t size) {
+            return piece.data() + piece.size() <= start || piece.data() >= start + size;
+        };
+        return outside(video_start, video_size) && outside(video_track, video.size());
     };
     for (const bool resident : {false, true}) {
         recording_reader reader;
@@ -228,7 +236,8 @@ TEST(movie_source, reads_no_byte_of_the_video) {
             EXPECT_TRUE(outside_the_video(piece)) << "read " << piece.size() << " bytes at offset "
                                                    << piece.data() - file.data();
         }
-        EXPECT_EQ(advice.kinds(), "sw");  // the moov at least is asked for at once
+        EXPECT_EQ(advice.kinds(), "sw");
+        EXPECT_TRUE(advice.advised(text_sizes));
         for (const auto& call : advice.calls) EXPECT_TRUE(outside_the_video(call.bytes));
         const std::uint8_t* subtitles_start = video_start + video_size;
         EXPECT_EQ(advice.advised(subtitles_start) && advice.advised(subtitles_start + 7), !resident);

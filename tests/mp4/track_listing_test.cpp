@@ -98,8 +98,8 @@ TEST(mp4_track_listing, tells_every_track_as_its_search_treats_it) {
     }
 }
 
-// The listing reads the moov only, whatever the tables of its tracks say, and asks for its pages
-// at once.
+// The listing reads the moov only, whatever the tables of its tracks say, and asks for none of
+// its pages: all it reads are the headers of the tracks, scattered between their tables.
 TEST(mp4_track_listing, reads_the_movie_box_alone) {
     const bytes broken_table = full_box("stsz", 0, 0, u32(0), u32(1000000));
     const bytes file = movie_file(bytes(4096, 0x55), text_track(1, "tx3g", 0, broken_table));
@@ -109,8 +109,7 @@ TEST(mp4_track_listing, reads_the_movie_box_alone) {
     list_tracks({{file.data(), file.size()}, advice, reader, "file.mp4"}, {},
                 [&](const cuesift::listed_track& listed) { numbers.push_back(listed.track->number); });
     EXPECT_EQ(numbers, std::vector<std::uint64_t>{1});
-    EXPECT_EQ(advice.kinds(), "sw");
-    EXPECT_EQ(advice.calls.back().bytes.data(), file.data() + media_offset + 4096 + 8);
+    EXPECT_EQ(advice.kinds(), "s");
 }
 
 TEST(mp4_track_listing, file_without_a_movie_box_fails) {
