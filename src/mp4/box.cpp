@@ -19,21 +19,12 @@ std::string type_name(std::uint32_t type) {
     return "'" + name + "'";
 }
 
-std::uint64_t field_reader::take(unsigned count) {
-    if (left() < count) throw std::runtime_error("MP4 box " + type_name(box_type_) + " is too short");
-    std::uint64_t value = 0;
-    for (unsigned i = 0; i < count; ++i) value = value << 8 | bytes_[at_ + i];
-    at_ += count;
-    return value;
+void field_reader::too_short() const {
+    throw std::runtime_error("MP4 box " + type_name(box_type_) + " is too short");
 }
 
-std::uint8_t field_reader::u8() { return static_cast<std::uint8_t>(take(1)); }
-std::uint16_t field_reader::u16() { return static_cast<std::uint16_t>(take(2)); }
-std::uint32_t field_reader::u32() { return static_cast<std::uint32_t>(take(4)); }
-std::uint64_t field_reader::u64() { return take(8); }
-
 void field_reader::skip(std::uint64_t count) {
-    if (left() < count) throw std::runtime_error("MP4 box " + type_name(box_type_) + " is too short");
+    if (left() < count) too_short();
     at_ += count;
 }
 

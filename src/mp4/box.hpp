@@ -19,10 +19,11 @@ public:
     field_reader(byte_span bytes, std::uint32_t box_type) noexcept
         : bytes_(bytes), box_type_(box_type) {}
 
-    std::uint8_t u8();
-    std::uint16_t u16();
-    std::uint32_t u32();
-    std::uint64_t u64();
+    // In the header, as the sample tables read a few of them for every sample.
+    std::uint8_t u8() { return static_cast<std::uint8_t>(take(1)); }
+    std::uint16_t u16() { return static_cast<std::uint16_t>(take(2)); }
+    std::uint32_t u32() { return static_cast<std::uint32_t>(take(4)); }
+    std::uint64_t u64() { return take(8); }
     void skip(std::uint64_t count);
     // A full box's version, its flags read with it.
     std::uint8_t version_and_flags(std::uint32_t& flags);
@@ -32,7 +33,14 @@ public:
     byte_span rest() const noexcept { return bytes_.drop(at_); }
 
 private:
-    std::uint64_t take(unsigned count);
+    std::uint64_t take(unsigned count) {
+        if (left() < count) too_short();
+        std::uint64_t value = 0;
+        for (unsigned i = 0; i < count; ++i) value = value << 8 | bytes_[at_ + i];
+        at_ += count;
+        return value;
+    }
+    [[noreturn]] void too_short() const;
 
     byte_span bytes_;
     std::uint64_t at_ = 0;

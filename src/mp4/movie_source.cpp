@@ -41,17 +41,6 @@ struct searched_track {
     std::chrono::nanoseconds empty_lead{};
 };
 
-// A sample table's walk, with the sample it gives next once that is asked for: a table found
-// broken ends the search only after every sample before the break.
-struct table_cursor {
-    std::size_t track = 0;
-    sample_table table;
-    sample_read_ahead read_ahead;
-    sample pending;
-    bool has_pending = false;
-    bool fetched = false;
-};
-
 // A text track's tables are walked a few bytes at a time, in step: their pages are asked for at
 // once, where a cold file would otherwise be read a page at a time.
 void advise_tables(const sample_table_boxes& table, const cuesift::access_advice& advice) {
@@ -69,7 +58,7 @@ std::chrono::nanoseconds wrapping_sum(std::chrono::nanoseconds a, std::chrono::n
 class movie_source final : public cuesift::subtitle_source {
 public:
     movie_source(const cuesift::source_input& input, const cuesift::source_options& options)
-        : file_(input.bytes), reader_(input.reader) {
+        : file_(input.bytes), reader_(input.reader), samples_(input.bytes, input.advice) {
         const movie movie = read_movie(find_moov(file_, reader_));
         for (const movie_track& track : movie.tracks) {
             searched_track searched{shown_track(track), nullptr, track.codec, track.timescale,
@@ -82,7 +71,7 @@ public:
             }
             advise_tables(track.table, input.advice);
             const sample_table table(track.table, file_.size());
-            cursors_.push_back({tracks_.size(), table, sample_read_ahead(table, file_, input.advice), {}, false, false});
+            samples_.add_table(table);
             fragment_tracks_.push_back({track.id, track.defaults, 0});
             tracks_.push_back(std::move(searched));
         }
@@ -128,21 +117,7 @@ private:
     // The next sample: the sample tables' first, in the order of their offsets, then the
     // fragments'.
     bool next_sample() {
-        table_cursor* first = nullptr;
-        for (table_cursor& cursor : cursors_) {
-            if (!cursor.fetched) {
-                cursor.read_ahead.before_next();
-                cursor.has_pending = cursor.table.next(cursor.pending);
-                cursor.fetched = true;
-            }
-            if (cursor.has_pending && (!first || cursor.pending.offset < first->pending.offset)) first = &cursor;
-        }
-        if (first) {
-            track_ = first->track;
-            sample_ = first->pending;
-            first->fetched = false;
-            return true;
-        }
+        if (samples_.next(track_, sample_)) return true;
         if (!fragmented_) return false;
         for (;;) {
             if (fragment_ && fragment_->next(track_, sample_)) return true;
@@ -175,7 +150,7 @@ private:
     byte_span file_;
     cuesift::piece_reader& reader_;
     std::vector<searched_track> tracks_;
-    std::vector<table_cursor> cursors_;
+    sample_read_ahead samples_;  // of the tables, one a track
     bool fragmented_ = false;
     std::vector<fragmented_track> fragment_tracks_;  // as tracks_, for the fragments
     top_level_boxes walk_{file_, reader_};

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstddef>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -242,6 +244,104 @@ TEST(movie_source, reads_no_byte_of_the_video) {
         const std::uint8_t* subtitles_start = video_start + video_size;
         EXPECT_EQ(advice.advised(subtitles_start) && advice.advised(subtitles_start + 7), !resident);
     }
+}
+
+// Two tracks of 300 samples, a sample of each every 8 KiB as a muxer interleaves them with video:
+// the first pair in the file's first page, the one its boxes are read from.
+struct interleaved_file {
+    static constexpr std::uint32_t samples = 300;
+    static constexpr std::uint32_t spacing = 8192;
+    bytes file;
+    std::vector<std::uint32_t> offsets;  // of every sample, both tracks'
+
+    interleaved_file() {
+        bytes media;
+        std::vector<std::uint32_t> first, second;
+        for (std::uint32_t i = 0; i < samples; ++i) {
+            first.push_back(media_offset + i * spacing);
+            second.push_back(media_offset + i * spacing + 7);
+            append_all(media, tx3g_sample("a" + std::to_string(i % 10000 + 10000).substr(1)),
+                       tx3g_sample("b" + std::to_string(i % 10000 + 10000).substr(1)), bytes(spacing - 14, 0));
+        }
+        const auto table = [](const std::vector<std::uint32_t>& chunks) {
+            return cat(runs("stts", {{samples, 1000}}), stsc(1), full_box("stsz", 0, 0, u32(7), u32(samples)),
+                       stco(chunks));
+        };
+        file = movie_file(media, cat(text_track(1, "tx3g", 1000, table(first)),
+                                     text_track(2, "tx3g", 1000, table(second))));
+        offsets = first;
+        offsets.insert(offsets.end(), second.begin(), second.end());
+    }
+};
+
+// Advice as on a cold file: nothing is in memory but the first page and the pages asked for,
+// which the system tells are there while they are still being fetched.
+class cold_file_advice final : public cuesift::access_advice {
+public:
+    explicit cold_file_advice(const bytes& file) : file_(file.data()) { pages_.insert(0); }
+
+    void read_sparsely() const override {}
+    void read_in_order() const override {}
+    void will_need(cuesift::byte_span bytes) const override {
+        if (bytes.empty()) return;
+        for (std::size_t page = page_of(bytes.data()); page <= page_of(bytes.data() + bytes.size() - 1); ++page) {
+            pages_.insert(page);
+        }
+        advised.push_back(bytes);
+    }
+    bool in_memory(cuesift::byte_span bytes) const override {
+        ++asked;
+        return bytes.empty() || pages_.count(page_of(bytes.data())) > 0;
+    }
+
+    bool advised_byte(std::uint32_t offset) const {
+        return std::any_of(advised.begin(), advised.end(), [&](cuesift::byte_span range) {
+            return file_ + offset >= range.data() && file_ + offset < range.data() + range.size();
+        });
+    }
+
+    mutable std::vector<cuesift::byte_span> advised;
+    mutable std::size_t asked = 0;
+
+private:
+    std::size_t page_of(const std::uint8_t* byte) const { return static_cast<std::size_t>(byte - file_) / 4096; }
+    const std::uint8_t* file_;
+    mutable std::set<std::size_t> pages_;
+};
+
+// On a cold file every sample is asked for ahead of its reading, though the first page is in
+// memory and each batch's pages are found there once asked for; samples come in the order of
+// their offsets, the tracks' interleaved.
+TEST(movie_source, asks_for_every_sample_of_a_cold_file) {
+    const interleaved_file interleaved;
+    matroska::test::copying_reader reader;
+    const cold_file_advice advice(interleaved.file);
+    const std::vector<std::string> lines = subtitles_of(interleaved.file, {}, &reader, &advice);
+    ASSERT_EQ(lines.size(), 2 * interleaved_file::samples);
+    EXPECT_EQ(lines[0], "1:0 0-1000 a0000");
+    EXPECT_EQ(lines[1], "2:0 0-1000 b0000");
+    EXPECT_EQ(lines[599], "2:0 299000-300000 b0299");
+    for (const std::uint32_t offset : interleaved.offsets) {
+        EXPECT_TRUE(advice.advised_byte(offset)) << "sample at offset " << offset;
+    }
+    EXPECT_LE(advice.asked, 2 * interleaved_file::samples / 32);  // once a batch at most
+}
+
+// On a file in memory nothing is asked for but the text tracks' tables, and after batches found
+// in memory in a row, the next are taken to be there without asking.
+TEST(movie_source, asks_little_of_a_file_in_memory) {
+    const interleaved_file interleaved;
+    matroska::test::copying_reader reader;
+    matroska::test::recorded_advice advice;
+    advice.resident = true;
+    EXPECT_EQ(subtitles_of(interleaved.file, {}, &reader, &advice).size(), 2 * interleaved_file::samples);
+    for (const std::uint32_t offset : interleaved.offsets) {
+        EXPECT_FALSE(advice.advised(interleaved.file.data() + offset)) << "sample at offset " << offset;
+    }
+    const auto asked = std::count_if(advice.calls.begin(), advice.calls.end(),
+                                     [](const auto& call) { return call.kind == 'm'; });
+    EXPECT_GE(asked, 1);
+    EXPECT_LE(asked, 8);  // of 18 batches
 }
 
 }  // namespace
