@@ -507,20 +507,44 @@ void fuzz_webvtt(const std::uint8_t* data, std::size_t size) {
     fuzz_subtitle_file(data, size, subtitle_file::subtitle_format::webvtt);
 }
 
+namespace {
+
+// Advice as on a cold file, where nothing is in memory, that notes whether it was asked for bytes
+// outside the file.
+class cold_file_advice final : public access_advice {
+public:
+    explicit cold_file_advice(cuesift::byte_span file) noexcept : file_(file) {}
+    void read_sparsely() const override {}
+    void read_in_order() const override {}
+    void will_need(cuesift::byte_span bytes) const override { strayed = strayed || !inside(bytes, file_); }
+    bool in_memory(cuesift::byte_span bytes) const override {
+        strayed = strayed || !inside(bytes, file_);
+        return false;
+    }
+
+    mutable bool strayed = false;
+
+private:
+    cuesift::byte_span file_;
+};
+
+}  // namespace
+
 void fuzz_mp4(const std::uint8_t* data, std::size_t size) {
     const cuesift::byte_span file(data, size);
     const matcher& run_matcher = document_matcher(size % 2 == 1);
-    const auto search_through = [&](piece_reader& reader) {
+    const auto search_through = [&](piece_reader& reader, const access_advice& advice) {
         return outcome_of(size, run_matcher, [&](action& recorder, const matcher& metered) {
             file_outcome ignored;
-            cuesift::search_bytes(file, metered, recorder, ignored, search_options{}, no_access_advice(),
-                                  reader);
+            cuesift::search_bytes(file, metered, recorder, ignored, search_options{}, advice, reader);
         });
     };
     in_place_reader in_place;
     matroska::test::copying_reader copying;
-    require(search_through(in_place) == search_through(copying),
-            "an MP4 file read through spoilt copies gives what it gives in place");
+    const cold_file_advice cold(file);
+    require(search_through(in_place, no_access_advice()) == search_through(copying, cold),
+            "an MP4 file read through spoilt copies, and advised as a cold file, gives what it gives in place");
+    require(!cold.strayed, "what an MP4 search advises lies in the file");
 }
 
 namespace {
