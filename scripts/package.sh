@@ -25,7 +25,9 @@ gzip -9n "$stage/usr/share/man/man1/cuesift.1"
 # the package's root by its DEBIAN folder.
 mkdir -p "$stage/DEBIAN"
 printf 'Source: cuesift\n\nPackage: cuesift\nArchitecture: any\n' >"$work/debian/control"
-depends=$(cd "$work" && dpkg-shlibdeps -O debian/cuesift/usr/bin/cuesift | sed -n 's/^shlibs:Depends=//p')
+# The program and the OCR module it loads under --ocr, which needs Tesseract.
+depends=$(cd "$work" && dpkg-shlibdeps -O debian/cuesift/usr/bin/cuesift debian/cuesift/usr/lib/cuesift/*.so |
+  sed -n 's/^shlibs:Depends=//p')
 architecture=$(dpkg --print-architecture)
 cat >"$stage/DEBIAN/control" <<CONTROL
 Package: cuesift

@@ -28,13 +28,17 @@ version=$("$root/build/cuesift" --version)
 check "--version" test "$("$scratch/usr/bin/cuesift" --version)" = "$version"
 expected='trailer.webm:00:00:03.000:Hello, old friend.'
 check "a search of the samples" test "$("$scratch/usr/bin/cuesift" -r -i "old friend" "$root/samples")" = "$expected"
-for file in usr/share/man/man1/cuesift.1.gz usr/share/bash-completion/completions/cuesift \
-            usr/share/zsh/site-functions/_cuesift usr/share/fish/vendor_completions.d/cuesift.fish \
-            usr/share/doc/cuesift/README.md usr/share/doc/cuesift/LICENSE \
-            usr/share/doc/cuesift/THIRD-PARTY-NOTICES.txt; do
+# The OCR module, found from the unpacked program's own folder.
+check "an --ocr search of a PGS track" test "$("$scratch/usr/bin/cuesift" --ocr --no-cache -c Boston \
+  "$root/tests/data/image/pgs_dialogue.mkv")" = "Found 1 matches."
+for file in usr/lib/cuesift/cuesift-ocr.so usr/share/man/man1/cuesift.1.gz \
+            usr/share/bash-completion/completions/cuesift usr/share/zsh/site-functions/_cuesift \
+            usr/share/fish/vendor_completions.d/cuesift.fish usr/share/doc/cuesift/README.md \
+            usr/share/doc/cuesift/LICENSE usr/share/doc/cuesift/THIRD-PARTY-NOTICES.txt; do
   check "/$file" test -s "$scratch/$file"
 done
 check "dependencies from the binary" bash -c "dpkg-deb -f '$deb' Depends | grep -q libpcre2-8-0"
+check "dependencies from the OCR module" bash -c "dpkg-deb -f '$deb' Depends | grep -q libtesseract5"
 listing=$(cmake -E tar tf "$zip")
 name=$(basename "$zip" .zip)
 for file in cuesift.exe README.md LICENSE.txt THIRD-PARTY-NOTICES.txt cuesift.ps1; do

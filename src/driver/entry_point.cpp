@@ -6,6 +6,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <system_error>
 #include <utility>
 #include <variant>
@@ -14,11 +15,9 @@
 #include "cache/cache_folder.hpp"
 #include "cache/subtitle_cache.hpp"
 #include "driver/command_line.hpp"
+#include "driver/ocr_module.hpp"
 #include "driver/platform.hpp"
 #include "driver/run_loop.hpp"
-#if CUESIFT_OCR
-#include "ocr/ordered_reading.hpp"
-#endif
 #include "output/color_choice.hpp"
 #include "output/count_action.hpp"
 #include "output/files_with_matches_action.hpp"
@@ -64,25 +63,18 @@ std::shared_ptr<subtitle_cache> make_cache(const command_line_options& options) 
     });
 }
 
-// What reads image subtitles under --ocr: Tesseract, in a build that has it.
-image_text_reader_maker image_text_reader([[maybe_unused]] const command_line_options& options) {
-#if CUESIFT_OCR
-    if (options.ocr) return tesseract_reading;
-#endif
-    return nullptr;
-}
-
 // The job of a run that searches: one matcher for every file, compiled before any file is
 // touched. Throws what compiling the pattern throws.
 // The subtitles shown around matches are chosen by `context`, when given.
-file_job search_job(const command_line_options& options, context_window* context) {
+file_job search_job(const command_line_options& options, image_text_reader_maker read_image_text,
+                    context_window* context) {
     std::shared_ptr<const matcher> run_matcher = make_matcher(options);
     if (options.invert_match) run_matcher = std::make_shared<invert_matcher>(std::move(run_matcher));
     search_options search;
     search.source.index = options.no_index ? index_use::never : index_use::when_complete;
     search.source.tracks = track_choice(options.tracks, options.languages);
     search.source.subtitle_encoding = options.subtitle_encoding;
-    search.source.read_image_text = image_text_reader(options);
+    search.source.read_image_text = read_image_text;
     search.context = context;
     search.max_count = options.max_count;
     std::shared_ptr<subtitle_cache> cache = make_cache(options);
@@ -93,11 +85,11 @@ file_job search_job(const command_line_options& options, context_window* context
     };
 }
 
-file_job list_tracks_job(const command_line_options& options) {
+file_job list_tracks_job(const command_line_options& options, image_text_reader_maker read_image_text) {
     source_options listing;
     listing.tracks = track_choice(options.tracks, options.languages);
     listing.subtitle_encoding = options.subtitle_encoding;
-    listing.read_image_text = image_text_reader(options);
+    listing.read_image_text = read_image_text;
     return [listing = std::move(listing)](const std::filesystem::path& path, action& file_action,
                                           file_outcome&) {
         list_tracks(path, file_action, listing);
@@ -155,9 +147,15 @@ int run(int argc, char** argv) {
     std::variant<command_line_options, int> parsed = arguments.parse(argc, argv);
     if (const int* status = std::get_if<int>(&parsed)) return *status;
     const command_line_options& options = std::get<command_line_options>(parsed);
-    if (options.ocr && !image_text_reader(options)) {
-        std::cerr << "cuesift: OCR is not available in this build\n" << std::flush;
-        return 2;
+    // What reads image subtitles under --ocr; loaded before any file is touched.
+    image_text_reader_maker read_image_text = nullptr;
+    if (options.ocr) {
+        try {
+            read_image_text = load_ocr_module();
+        } catch (const std::runtime_error& error) {
+            std::cerr << "cuesift: " << error.what() << '\n' << std::flush;
+            return 2;
+        }
     }
 
     std::vector<std::filesystem::path> operands;
@@ -182,8 +180,9 @@ int run(int argc, char** argv) {
     }
     file_job job;
     try {
-        job = options.list_tracks ? list_tracks_job(options)
-                                  : search_job(options, context ? &*context : nullptr);
+        job = options.list_tracks
+                  ? list_tracks_job(options, read_image_text)
+                  : search_job(options, read_image_text, context ? &*context : nullptr);
     } catch (const std::exception& error) {
         std::cerr << "Failed to compile pattern: " << error.what() << '\n' << std::flush;
         return 1;

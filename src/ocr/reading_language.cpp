@@ -8,8 +8,8 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "ocr/engine_shelf.hpp"
 #include "ocr/tesseract_language.hpp"
+#include "ocr/text_engine.hpp"
 
 namespace cuesift {
 namespace {
@@ -19,20 +19,10 @@ constexpr int reading_revision = 1;
 
 const std::string english = "eng";
 
-// Where Tesseract finds its trained data: asked of an English engine, which then serves a file.
+// Where Tesseract finds its trained data, asked once. No engine starts for it: a run whose files
+// are all in the cache starts none.
 const std::filesystem::path& data_folder() {
-    static const std::filesystem::path folder = [] {
-        std::unique_ptr<text_engine> engine;
-        try {
-            engine = take_engine(english);
-        } catch (const std::runtime_error&) {
-            throw std::runtime_error("OCR needs Tesseract's English data: install " +
-                                     tesseract_package(english));
-        }
-        std::filesystem::path path = engine->data_folder();
-        return_engine(english, std::move(engine));
-        return path;
-    }();
+    static const std::filesystem::path folder = tesseract_data_folder();
     return folder;
 }
 
@@ -61,6 +51,10 @@ reading_language reading_language_for(std::string_view track_language) {
         if (name != english) warn_missing(name);
         name = english;
         file = data_file(name);
+        if (!std::filesystem::is_regular_file(file, error)) {
+            throw std::runtime_error("OCR needs Tesseract's English data: install " +
+                                     tesseract_package(english));
+        }
     }
     const auto size = std::filesystem::file_size(file, error);
     const auto time = std::filesystem::last_write_time(file, error);

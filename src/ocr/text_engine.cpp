@@ -4,6 +4,7 @@
 #include <tesseract/baseapi.h>
 
 #include <stdexcept>
+#include <vector>
 
 namespace cuesift {
 namespace {
@@ -24,6 +25,9 @@ std::string joined_lines(const char* text) {
     }
     return joined;
 }
+
+// A file reader that finds no file.
+bool no_file(const char*, std::vector<char>*) { return false; }
 
 }  // namespace
 
@@ -54,7 +58,17 @@ std::string text_engine::read(const reading_page& page) {
     return text ? joined_lines(text.get()) : std::string();
 }
 
-std::string text_engine::data_folder() const { return api_->GetDatapath(); }
+std::string tesseract_data_folder() {
+    // Tesseract tells its data folder only through an engine. One that reads its files through a
+    // reader finding none works the folder out as every engine does, then fails to load the
+    // language, having read nothing: a few milliseconds, against a tenth of a second for a start.
+    tesseract::TessBaseAPI api;
+    api.SetVariable("debug_file", "/dev/null");  // its complaint about the missing file
+    api.Init(nullptr, 0, "eng", tesseract::OEM_DEFAULT, nullptr, 0, nullptr, nullptr, false, no_file);
+    std::string folder = api.GetDatapath();
+    api.End();
+    return folder;
+}
 
 std::string tesseract_version() { return tesseract::TessBaseAPI::Version(); }
 

@@ -23,14 +23,15 @@ public:
     // The page's text, its lines joined by one space as an SRT cue's are.
     std::string read(const reading_page& page);
 
-    // Where Tesseract found the trained data, ending in a separator.
-    std::string data_folder() const;
-
 private:
     std::unique_ptr<tesseract::TessBaseAPI> api_;
 };
 
 // Tesseract's version, as it says it.
 std::string tesseract_version();
+
+// Where an engine would look for the trained data, ending in a separator: by Tesseract's own
+// rules (TESSDATA_PREFIX, else the folder it was built with), without loading any.
+std::string tesseract_data_folder();
 
 }  // namespace cuesift
