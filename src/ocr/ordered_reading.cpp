@@ -6,6 +6,7 @@
 #include "ocr/reading_language.hpp"
 #include "ocr/reading_progress.hpp"
 #include "ocr/tesseract_picture_reader.hpp"
+#include "ocr/usable_cores.hpp"
 
 namespace cuesift {
 
@@ -83,7 +84,7 @@ std::unique_ptr<image_text_reading> tesseract_reading(std::string_view track_lan
     std::string name = language.name;
     return std::make_unique<ordered_reading>(
         [name] { return std::make_unique<tesseract_picture_reader>(name); },
-        std::thread::hardware_concurrency(), std::move(language.settings));
+        usable_cores(), std::move(language.settings));
 }
 
 }  // namespace cuesift
