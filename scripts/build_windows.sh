@@ -3,8 +3,8 @@
 #   build_windows.sh [folder, default build-windows] [-Dcmake_option...] [target...]
 # What Debian ships for Linux only is cross-built once into <folder>/deps: PCRE2 (8-bit, JIT,
 # static), SQLite (static), uchardet (static), Leptonica and Tesseract (static, for --ocr) from
-# Debian's source packages, GoogleTest from libgtest-dev's sources. CLI11 and nlohmann/json are header-only; the build sees their folders alone, never the
-# rest of /usr/include.
+# Debian's source packages, GoogleTest from libgtest-dev's sources. CLI11 and nlohmann/json are
+# header-only; the build sees their folders alone, never the rest of /usr/include.
 # Safe to run again: only changes rebuild.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -92,9 +92,9 @@ from_source_package leptonlib=1.82.0-3 libleptonica-1.82.0.a -DBUILD_SHARED_LIBS
 
 # Tesseract: static, without training tools, OpenMP (cuesift runs one engine per core), libarchive,
 # libcurl, TIFF or the debugging viewer, and without -march=native (the program runs on other
-# machines). The two definitions keep it from asking
-# Leptonica for the codecs it lacks, which Leptonica would complain of on standard error: no
-# debugging fonts (stored as TIFF), and line pictures kept as they are rather than encoded as PNG.
+# machines). The two definitions keep it from asking Leptonica for the codecs it lacks, which
+# Leptonica would complain of on standard error: no debugging fonts (stored as TIFF), and line
+# pictures kept as they are rather than encoded as PNG.
 mend_tesseract() { # Windows spells it Ws2_32; MinGW on Linux names the file libws2_32.a.
   sed -i 's/set(LIB_Ws2_32 Ws2_32)/set(LIB_Ws2_32 ws2_32)/' "$1/CMakeLists.txt"
 }
