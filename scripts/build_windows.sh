@@ -2,9 +2,9 @@
 # Cross-builds cuesift.exe and its tests for 64-bit Windows with MinGW-w64:
 #   build_windows.sh [folder, default build-windows] [-Dcmake_option...] [target...]
 # What Debian ships for Linux only is cross-built once into <folder>/deps: PCRE2 (8-bit, JIT,
-# static), SQLite (static) and uchardet (static) from Debian's source packages, GoogleTest from
-# libgtest-dev's sources. CLI11 and nlohmann/json are header-only; the build sees their folders alone, never the
-# rest of /usr/include.
+# static), SQLite (static), uchardet (static), Leptonica and Tesseract (static, for --ocr) from
+# Debian's source packages, GoogleTest from libgtest-dev's sources. CLI11 and nlohmann/json are
+# header-only; the build sees their folders alone, never the rest of /usr/include.
 # Safe to run again: only changes rebuild.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -39,6 +39,8 @@ from_source_package() {
   mkdir -p "$deps/src/$name"
   (cd "$deps/src/$name" && apt-get source -qq --download-only "$package" 2>/dev/null)
   tar -xf "$deps/src/$name/${name}"_*.orig.tar.[gx]z -C "$deps/src/$name" --strip-components=1
+  # A package whose sources need mending for this cross-build has a function of its own.
+  ! declare -F "mend_$name" >/dev/null || "mend_$name" "$deps/src/$name"
   cmake -S "$deps/src/$name" -B "$deps/build/$name" "${cross[@]}" "$@" >/dev/null
   cmake --build "$deps/build/$name" -j "$jobs" >/dev/null
   cmake --install "$deps/build/$name" >/dev/null
@@ -82,6 +84,26 @@ fi
 # uchardet: static, without its command-line tool.
 from_source_package uchardet=0.0.7-1 libuchardet.a -DBUILD_SHARED_LIBS=OFF -DBUILD_BINARY=OFF
 
+# Leptonica: static, without any image codec (Tesseract is handed pixels in memory).
+from_source_package leptonlib=1.82.0-3 libleptonica-1.82.0.a -DBUILD_SHARED_LIBS=OFF -DSW_BUILD=OFF \
+  -DBUILD_PROG=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GIF=ON -DCMAKE_DISABLE_FIND_PACKAGE_JPEG=ON \
+  -DCMAKE_DISABLE_FIND_PACKAGE_PNG=ON -DCMAKE_DISABLE_FIND_PACKAGE_TIFF=ON \
+  -DCMAKE_DISABLE_FIND_PACKAGE_ZLIB=ON -DCMAKE_DISABLE_FIND_PACKAGE_PkgConfig=ON
+
+# Tesseract: static, without training tools, OpenMP (cuesift runs one engine per core), libarchive,
+# libcurl, TIFF or the debugging viewer, and without -march=native (the program runs on other
+# machines). The two definitions keep it from asking Leptonica for the codecs it lacks, which
+# Leptonica would complain of on standard error: no debugging fonts (stored as TIFF), and line
+# pictures kept as they are rather than encoded as PNG.
+mend_tesseract() { # Windows spells it Ws2_32; MinGW on Linux names the file libws2_32.a.
+  sed -i 's/set(LIB_Ws2_32 Ws2_32)/set(LIB_Ws2_32 ws2_32)/' "$1/CMakeLists.txt"
+}
+from_source_package tesseract=5.3.0-2 libtesseract53.a -DBUILD_SHARED_LIBS=OFF -DSW_BUILD=OFF \
+  -DBUILD_TRAINING_TOOLS=OFF -DBUILD_TESTS=OFF -DOPENMP_BUILD=OFF -DDISABLE_ARCHIVE=ON \
+  -DDISABLE_CURL=ON -DGRAPHICS_DISABLED=ON -DCMAKE_DISABLE_FIND_PACKAGE_TIFF=ON \
+  -DCOMPILER_SUPPORTS_MARCH_NATIVE=OFF -DINSTALL_CONFIGS=OFF \
+  "-DCMAKE_CXX_FLAGS=-DTESSERACT_DISABLE_DEBUG_FONTS -DTESSERACT_IMAGEDATA_AS_PIX"
+
 # GoogleTest, from the sources libgtest-dev installs.
 if [ ! -f "$deps/lib/libgtest.a" ]; then
   rm -rf "$deps/build/googletest"
@@ -122,7 +144,7 @@ mkdir -p "$deps/lib/pkgconfig"
 ln -sfn /usr/share/pkgconfig/iso-codes.pc "$deps/lib/pkgconfig/iso-codes.pc"
 
 # Tests are listed when ctest runs (through Wine), not while building.
-cmake -S "$root" -B "$dir" "${cross[@]}" -DCUESIFT_BUILD_TESTS=ON \
+cmake -S "$root" -B "$dir" "${cross[@]}" -DCUESIFT_BUILD_TESTS=ON -DCUESIFT_OCR=ON \
   -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST "${options[@]}" >/dev/null
 build=(cmake --build "$dir" -j "$jobs")
 [ ${#targets[@]} -eq 0 ] || build+=(--target "${targets[@]}")

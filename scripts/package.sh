@@ -47,10 +47,13 @@ CONTROL
 chmod -R u=rwX,go=rX "$stage"
 dpkg-deb --root-owner-group -Zxz --build "$stage" "$out/cuesift_${version}_${architecture}.deb" >/dev/null
 
-# The Windows zip: the program, what may be known of it, and the PowerShell completion.
+# The Windows zip: the program, what may be known of it, the PowerShell completion, and Tesseract's
+# English data in the folder beside the program where Tesseract looks for it (other languages'
+# files go there too).
 name="cuesift-$version-windows-x64"
-mkdir "$work/$name"
+mkdir -p "$work/$name/tessdata"
 x86_64-w64-mingw32-strip -o "$work/$name/cuesift.exe" "$root/build-windows/cuesift.exe"
+cp /usr/share/tesseract-ocr/5/tessdata/eng.traineddata "$work/$name/tessdata/"
 cp "$root/README.md" "$root/THIRD-PARTY-NOTICES.txt" "$root/completions/cuesift.ps1" "$work/$name/"
 cp "$root/LICENSE" "$work/$name/LICENSE.txt"
 rm -f "$out/$name.zip"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Makes the packages (scripts/package.sh) and checks them as a user would get them: the .deb
-# unpacked into a scratch root, its cuesift run from there, and the files of both packages listed.
+# unpacked into a scratch root, its cuesift run from there, the files of both packages listed, and
+# the zip unpacked and its cuesift.exe run under Wine.
 #   test_packages.sh [output folder, default dist]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -41,8 +42,16 @@ check "dependencies from the binary" bash -c "dpkg-deb -f '$deb' Depends | grep 
 check "dependencies from the OCR module" bash -c "dpkg-deb -f '$deb' Depends | grep -q libtesseract5"
 listing=$(cmake -E tar tf "$zip")
 name=$(basename "$zip" .zip)
-for file in cuesift.exe README.md LICENSE.txt THIRD-PARTY-NOTICES.txt cuesift.ps1; do
+for file in cuesift.exe README.md LICENSE.txt THIRD-PARTY-NOTICES.txt cuesift.ps1 tessdata/eng.traineddata; do
   check "zip holds $file" grep -qx "$name/$file" <<<"$listing"
 done
+# The zip's program as a user unpacks it, run under Wine: it reads image subtitles with the English
+# data beside it, told of no other.
+mkdir "$scratch/zip"
+(cd "$scratch/zip" && cmake -E tar xf "$zip")
+export WINEPREFIX="$root/build-windows/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" DISPLAY=
+expected='00:00:08.800:Lily left for Boston on Monday.'
+check "the zip's cuesift.exe --ocr" test "$(env -u TESSDATA_PREFIX wine "$scratch/zip/$name/cuesift.exe" \
+  --ocr --no-cache Boston "$root/tests/data/image/pgs_dialogue.mkv")" = "$expected"
 echo "packages: $passes passed, $failures failed"
 [ "$failures" -eq 0 ]

@@ -2,12 +2,20 @@
 
 #include <stdexcept>
 
+#if CUESIFT_OCR
+#include "ocr/ordered_reading.hpp"
+#endif
+
 namespace cuesift {
 
-// Tesseract and Leptonica are not cross-built: there is no module to load (a DLL would be
-// loaded here with LoadLibraryW).
+// The Windows build links Tesseract and Leptonica statically, which costs its start nothing:
+// there is no module to load.
 image_text_reader_maker load_ocr_module() {
+#if CUESIFT_OCR
+    return tesseract_reading;
+#else
     throw std::runtime_error("OCR is not available in this build");
+#endif
 }
 
 }  // namespace cuesift
