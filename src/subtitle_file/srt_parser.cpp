@@ -22,10 +22,12 @@ constexpr bool all_digits(std::uint64_t bytes, std::uint64_t mask) noexcept {
     return (bytes & high & mask) == (zeros & mask) && ((bytes + six) & high & mask) == (zeros & mask);
 }
 
-// The value of the two digits at byte `at` of little-endian `digits`, each already less '0'.
-constexpr std::int64_t two_digits(std::uint64_t digits, unsigned at) noexcept {
-    return static_cast<std::int64_t>((digits >> (8 * at)) & 0xFF) * 10 +
-           static_cast<std::int64_t>((digits >> (8 * (at + 1))) & 0xFF);
+// Each byte of little-endian `digits` (values up to 10) times ten plus the byte after it: the
+// values of all the two-digit numbers in it at once, none of them past a byte.
+constexpr std::uint64_t pair_values(std::uint64_t digits) noexcept { return digits * 10 + (digits >> 8); }
+
+constexpr std::int64_t byte_at(std::uint64_t bytes, unsigned at) noexcept {
+    return static_cast<std::int64_t>((bytes >> (8 * at)) & 0xFF);
 }
 
 // "HH:MM:SS,mmm" exactly, as nearly every file writes its times, read in one step: the general
@@ -49,11 +51,12 @@ std::optional<std::chrono::nanoseconds> read_usual_srt_time(std::string_view& te
         !all_digits(clock, ~colon_bytes) || !all_digits(fraction, 0xFFFFFF00u)) {
         return std::nullopt;
     }
-    const std::uint64_t clock_digits = clock - 0x3030303030303030u;
-    const std::uint64_t fraction_digits = fraction - 0x30303000u;  // the separator kept
+    // The colons less '0' are 10, so that no byte of the pairs passes 110.
+    const std::uint64_t clock_pairs = pair_values(clock - 0x3030303030303030u);
+    const std::uint64_t fraction_digits = (fraction - 0x30303000u) & 0xFFFFFF00u;  // the separator dropped
     const std::int64_t milliseconds =
-        ((two_digits(clock_digits, 0) * 60 + two_digits(clock_digits, 3)) * 60 + two_digits(clock_digits, 6)) * 1000 +
-        two_digits(fraction_digits, 1) * 10 + static_cast<std::int64_t>((fraction_digits >> 24) & 0xFF);
+        ((byte_at(clock_pairs, 0) * 60 + byte_at(clock_pairs, 3)) * 60 + byte_at(clock_pairs, 6)) * 1000 +
+        byte_at(pair_values(fraction_digits), 1) * 10 + byte_at(fraction_digits, 3);
     text.remove_prefix(size);
     return std::chrono::milliseconds(milliseconds);
 }
@@ -74,15 +77,42 @@ bool is_number_line(std::string_view line) noexcept {
     return !line.empty() && std::all_of(line.begin(), line.end(), is_digit);
 }
 
+// "HH:MM:SS,mmm --> HH:MM:SS,mmm" at the start of a line, as nearly every file writes its timing
+// lines, read without the general reader's calls; what follows is ignored, as there.
+constexpr std::size_t usual_timing_size = 29;
+std::optional<cue_times> read_usual_srt_timing(std::string_view line) noexcept {
+    constexpr std::size_t time_size = 12;
+    constexpr std::string_view usual_arrow = " --> ";
+    if (line.size() < usual_timing_size || line.substr(time_size, usual_arrow.size()) != usual_arrow) {
+        return std::nullopt;
+    }
+    std::string_view start_text = line;
+    std::string_view end_text = line.substr(time_size + usual_arrow.size());
+    const auto start = read_usual_srt_time(start_text);
+    const auto end = start ? read_usual_srt_time(end_text) : std::nullopt;
+    if (!end) return std::nullopt;
+    return cue_times{*start, *end};
+}
+
+// Where the line that ends at `at` of `text` (with LF or CR LF) is followed; npos when no line
+// ends there.
+std::size_t after_line_end(std::string_view text, std::size_t at) noexcept {
+    if (at < text.size() && text[at] == '\n') return at + 1;
+    if (at + 1 < text.size() && text[at] == '\r' && text[at + 1] == '\n') return at + 2;
+    return std::string_view::npos;
+}
+
 }  // namespace
 
 std::optional<cue_times> read_srt_timing(std::string_view line) noexcept {
+    if (const auto usual = read_usual_srt_timing(line)) return usual;
     return read_timing_line(line, read_srt_time);
 }
 
 bool srt_cues::next(cue& out) noexcept {
     std::string_view line;
     while (!ready_ && !ended_) {
+        if (after_blank_ && usual_block_start()) continue;
         if (lines_.next(line)) {
             read_line(trimmed(line));
         } else {
@@ -125,6 +155,23 @@ bool srt_cues::block_start(std::string_view line) noexcept {
     // A number among the text lines.
     lines_.rewind(after_number);
     return false;
+}
+
+bool srt_cues::usual_block_start() noexcept {
+    // A number line of digits alone and a timing line of the usual form alone are what
+    // block_start reads them as, whatever it trims: their bytes hold no whitespace.
+    const std::string_view rest = lines_.rest();
+    std::size_t digits = 0;
+    while (digits < rest.size() && is_digit(rest[digits])) ++digits;
+    if (digits == 0) return false;
+    const std::size_t timing_at = after_line_end(rest, digits);
+    if (timing_at == std::string_view::npos) return false;
+    const std::size_t next_at = after_line_end(rest, timing_at + usual_timing_size);
+    if (next_at == std::string_view::npos) return false;
+    const auto times = read_usual_srt_timing(rest.substr(timing_at, usual_timing_size));
+    if (!times) return false;
+    lines_.rewind(rest.substr(next_at));
+    return open(*times);
 }
 
 bool srt_cues::timing_line(std::string_view line) noexcept {
@@ -178,9 +225,19 @@ bool srt_in_start_order(std::string_view text) noexcept {
         // Most timing lines begin "HH:MM:SS,mmm -->": the line's start is then known.
         constexpr std::size_t usual_start = 15;
         const bool usual = at >= usual_start && (at == usual_start || text[at - usual_start - 1] == '\n');
-        const std::size_t line_start = usual ? at - usual_start : text.rfind('\n', at) + 1;  // npos + 1 is 0
-        std::string_view before_arrow = trimmed(text.substr(line_start, at - line_start));
-        if (const auto start = read_srt_time(before_arrow)) {
+        std::string_view before_arrow;
+        std::optional<std::chrono::nanoseconds> start;
+        if (usual) {
+            // Untrimmed: a line that starts with a time has nothing to trim before it.
+            before_arrow = text.substr(at - usual_start, usual_start);
+            start = read_usual_srt_time(before_arrow);
+        }
+        if (!start) {
+            const std::size_t line_start = usual ? at - usual_start : text.rfind('\n', at) + 1;  // npos + 1 is 0
+            before_arrow = trimmed(text.substr(line_start, at - line_start));
+            start = read_srt_time(before_arrow);
+        }
+        if (start) {
             if (last && *start < *last) return false;
             last = start;
         }

@@ -31,10 +31,21 @@ private:
     std::string_view rest_;
 };
 
+// Space, tab, CR, LF, vertical tab, form feed; compared directly, as a set searched for each
+// character costs a call per character.
+inline bool is_whitespace(char c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The line without the whitespace at its end. Inline, as is trimmed: every line of a file is.
+inline std::string_view trimmed_end(std::string_view line) noexcept {
+    while (!line.empty() && is_whitespace(line.back())) line.remove_suffix(1);
+    return line;
+}
 // The line without the whitespace at its ends (space, tab, CR, LF, vertical tab, form feed).
-std::string_view trimmed(std::string_view line) noexcept;
-// The line without the whitespace at its end.
-std::string_view trimmed_end(std::string_view line) noexcept;
+inline std::string_view trimmed(std::string_view line) noexcept {
+    line = trimmed_end(line);
+    while (!line.empty() && is_whitespace(line.front())) line.remove_prefix(1);
+    return line;
+}
 
 // The lines of `text`, each trimmed, joined with `separator` into `joined`; `text` itself when it is
 // one line. The result views one of them.
