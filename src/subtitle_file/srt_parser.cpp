@@ -30,12 +30,15 @@ constexpr std::int64_t byte_at(std::uint64_t bytes, unsigned at) noexcept {
     return static_cast<std::int64_t>((bytes >> (8 * at)) & 0xFF);
 }
 
-// "HH:MM:SS,mmm" exactly, as nearly every file writes its times, read in one step: the general
-// reader below costs several times more, and a file holds two times per cue. The twelve bytes are
-// read as two words, their digits checked and valued together.
-std::optional<std::chrono::nanoseconds> read_usual_srt_time(std::string_view& text) noexcept {
-    constexpr std::size_t size = 12;
-    if (text.size() < size || (text.size() > size && is_digit(text[size]))) return std::nullopt;
+// "HH:MM:SS,mmm" exactly at the front of `text`, as nearly every file writes its times, read in
+// one step: the general reader below costs several times more, and a file holds two times per
+// cue. The twelve bytes are read as two words, their digits checked and valued together. Its
+// milliseconds, or -1 when the text does not start so: a plain number, as an optional returned
+// from here costs a stall on its flag in the callers, which read millions of them.
+constexpr std::size_t usual_time_size = 12;
+std::int64_t usual_srt_milliseconds(std::string_view text) noexcept {
+    constexpr std::size_t size = usual_time_size;
+    if (text.size() < size || (text.size() > size && is_digit(text[size]))) return -1;
     std::uint64_t clock = 0;  // "HH:MM:SS", its first character the lowest byte
     std::uint32_t fraction = 0;  // ",mmm"
     std::memcpy(&clock, text.data(), sizeof clock);
@@ -49,21 +52,21 @@ std::optional<std::chrono::nanoseconds> read_usual_srt_time(std::string_view& te
     const char separator = static_cast<char>(fraction & 0xFF);
     if ((clock & colon_bytes) != colons || (separator != ',' && separator != '.') ||
         !all_digits(clock, ~colon_bytes) || !all_digits(fraction, 0xFFFFFF00u)) {
-        return std::nullopt;
+        return -1;
     }
     // The colons less '0' are 10, so that no byte of the pairs passes 110.
     const std::uint64_t clock_pairs = pair_values(clock - 0x3030303030303030u);
     const std::uint64_t fraction_digits = (fraction - 0x30303000u) & 0xFFFFFF00u;  // the separator dropped
-    const std::int64_t milliseconds =
-        ((byte_at(clock_pairs, 0) * 60 + byte_at(clock_pairs, 3)) * 60 + byte_at(clock_pairs, 6)) * 1000 +
-        byte_at(pair_values(fraction_digits), 1) * 10 + byte_at(fraction_digits, 3);
-    text.remove_prefix(size);
-    return std::chrono::milliseconds(milliseconds);
+    return ((byte_at(clock_pairs, 0) * 60 + byte_at(clock_pairs, 3)) * 60 + byte_at(clock_pairs, 6)) * 1000 +
+           byte_at(pair_values(fraction_digits), 1) * 10 + byte_at(fraction_digits, 3);
 }
 
 // "HH:MM:SS,mmm", or with a '.', each field of any number of digits: the fraction is a decimal one.
 std::optional<std::chrono::nanoseconds> read_srt_time(std::string_view& text) noexcept {
-    if (const auto usual = read_usual_srt_time(text)) return usual;
+    if (const std::int64_t usual = usual_srt_milliseconds(text); usual >= 0) {
+        text.remove_prefix(usual_time_size);
+        return std::chrono::milliseconds(usual);
+    }
     std::string_view rest = text;
     const auto fields = read_clock_fields(rest, ",.");
     if (!fields) return std::nullopt;
@@ -78,20 +81,18 @@ bool is_number_line(std::string_view line) noexcept {
 }
 
 // "HH:MM:SS,mmm --> HH:MM:SS,mmm" at the start of a line, as nearly every file writes its timing
-// lines, read without the general reader's calls; what follows is ignored, as there.
+// lines, read without the general reader's calls into `times`; what follows is ignored, as there.
 constexpr std::size_t usual_timing_size = 29;
-std::optional<cue_times> read_usual_srt_timing(std::string_view line) noexcept {
-    constexpr std::size_t time_size = 12;
+bool read_usual_srt_timing(std::string_view line, cue_times& times) noexcept {
     constexpr std::string_view usual_arrow = " --> ";
-    if (line.size() < usual_timing_size || line.substr(time_size, usual_arrow.size()) != usual_arrow) {
-        return std::nullopt;
+    if (line.size() < usual_timing_size || line.substr(usual_time_size, usual_arrow.size()) != usual_arrow) {
+        return false;
     }
-    std::string_view start_text = line;
-    std::string_view end_text = line.substr(time_size + usual_arrow.size());
-    const auto start = read_usual_srt_time(start_text);
-    const auto end = start ? read_usual_srt_time(end_text) : std::nullopt;
-    if (!end) return std::nullopt;
-    return cue_times{*start, *end};
+    const std::int64_t start = usual_srt_milliseconds(line);
+    const std::int64_t end = usual_srt_milliseconds(line.substr(usual_time_size + usual_arrow.size()));
+    if (start < 0 || end < 0) return false;
+    times = {std::chrono::milliseconds(start), std::chrono::milliseconds(end)};
+    return true;
 }
 
 // Where the line that ends at `at` of `text` (with LF or CR LF) is followed; npos when no line
@@ -105,7 +106,7 @@ std::size_t after_line_end(std::string_view text, std::size_t at) noexcept {
 }  // namespace
 
 std::optional<cue_times> read_srt_timing(std::string_view line) noexcept {
-    if (const auto usual = read_usual_srt_timing(line)) return usual;
+    if (cue_times usual; read_usual_srt_timing(line, usual)) return usual;
     return read_timing_line(line, read_srt_time);
 }
 
@@ -168,10 +169,10 @@ bool srt_cues::usual_block_start() noexcept {
     if (timing_at == std::string_view::npos) return false;
     const std::size_t next_at = after_line_end(rest, timing_at + usual_timing_size);
     if (next_at == std::string_view::npos) return false;
-    const auto times = read_usual_srt_timing(rest.substr(timing_at, usual_timing_size));
-    if (!times) return false;
+    cue_times times;
+    if (!read_usual_srt_timing(rest.substr(timing_at, usual_timing_size), times)) return false;
     lines_.rewind(rest.substr(next_at));
-    return open(*times);
+    return open(times);
 }
 
 bool srt_cues::timing_line(std::string_view line) noexcept {
@@ -225,16 +226,14 @@ bool srt_in_start_order(std::string_view text) noexcept {
         // Most timing lines begin "HH:MM:SS,mmm -->": the line's start is then known.
         constexpr std::size_t usual_start = 15;
         const bool usual = at >= usual_start && (at == usual_start || text[at - usual_start - 1] == '\n');
-        std::string_view before_arrow;
         std::optional<std::chrono::nanoseconds> start;
-        if (usual) {
-            // Untrimmed: a line that starts with a time has nothing to trim before it.
-            before_arrow = text.substr(at - usual_start, usual_start);
-            start = read_usual_srt_time(before_arrow);
-        }
-        if (!start) {
+        // Untrimmed: a line that starts with a time has nothing to trim before it.
+        if (const std::int64_t milliseconds = usual ? usual_srt_milliseconds(text.substr(at - usual_start, usual_start)) : -1;
+            milliseconds >= 0) {
+            start = std::chrono::milliseconds(milliseconds);
+        } else {
             const std::size_t line_start = usual ? at - usual_start : text.rfind('\n', at) + 1;  // npos + 1 is 0
-            before_arrow = trimmed(text.substr(line_start, at - line_start));
+            std::string_view before_arrow = trimmed(text.substr(line_start, at - line_start));
             start = read_srt_time(before_arrow);
         }
         if (start) {

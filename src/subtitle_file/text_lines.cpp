@@ -10,12 +10,13 @@ char lower(char c) noexcept { return c >= 'A' && c <= 'Z' ? static_cast<char>(c 
 }  // namespace
 
 std::string_view joined_lines(std::string_view text, std::string_view separator, std::string& joined) {
-    if (text.find('\n') == std::string_view::npos) return text;
-    joined.clear();
-    text_lines lines(text);
-    std::string_view line;
-    for (bool first = true; lines.next(line); first = false) {
-        if (!first) joined.append(separator);
+    const std::size_t first_end = text.find('\n');
+    if (first_end == std::string_view::npos) return text;
+    // The first line as found, its CR trimmed with the rest: the search for it is not repeated.
+    joined.assign(trimmed(text.substr(0, first_end)));
+    text_lines lines(text.substr(first_end + 1));
+    for (std::string_view line; lines.next(line);) {
+        joined.append(separator);
         joined.append(trimmed(line));
     }
     return joined;

@@ -16,6 +16,12 @@ public:
     // after it. Inline, as a file's every line passes through it.
     bool next(std::string_view& line) noexcept {
         if (rest_.empty()) return false;
+        if (rest_.front() == '\n') {
+            // A blank line, as every block of a subtitle file ends with: no search for its end.
+            line = rest_.substr(0, 0);
+            rest_.remove_prefix(1);
+            return true;
+        }
         const auto* end = static_cast<const char*>(std::memchr(rest_.data(), '\n', rest_.size()));
         const std::size_t size = end ? static_cast<std::size_t>(end - rest_.data()) : rest_.size();
         line = {rest_.data(), size};
