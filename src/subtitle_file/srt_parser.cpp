@@ -81,18 +81,16 @@ bool is_number_line(std::string_view line) noexcept {
 }
 
 // "HH:MM:SS,mmm --> HH:MM:SS,mmm" at the start of a line, as nearly every file writes its timing
-// lines, read without the general reader's calls into `times`; what follows is ignored, as there.
+// lines, read without the general reader's calls; what follows is ignored, as there. Its times
+// are in `start` and `end` when it has the form, -1 otherwise; inline, as a pair of times
+// returned through memory is read back with a stall.
 constexpr std::size_t usual_timing_size = 29;
-bool read_usual_srt_timing(std::string_view line, cue_times& times) noexcept {
+inline void read_usual_srt_timing(std::string_view line, std::int64_t& start, std::int64_t& end) noexcept {
     constexpr std::string_view usual_arrow = " --> ";
-    if (line.size() < usual_timing_size || line.substr(usual_time_size, usual_arrow.size()) != usual_arrow) {
-        return false;
-    }
-    const std::int64_t start = usual_srt_milliseconds(line);
-    const std::int64_t end = usual_srt_milliseconds(line.substr(usual_time_size + usual_arrow.size()));
-    if (start < 0 || end < 0) return false;
-    times = {std::chrono::milliseconds(start), std::chrono::milliseconds(end)};
-    return true;
+    start = end = -1;
+    if (line.size() < usual_timing_size || line.substr(usual_time_size, usual_arrow.size()) != usual_arrow) return;
+    start = usual_srt_milliseconds(line);
+    if (start >= 0) end = usual_srt_milliseconds(line.substr(usual_time_size + usual_arrow.size()));
 }
 
 // Where the line that ends at `at` of `text` (with LF or CR LF) is followed; npos when no line
@@ -106,7 +104,9 @@ std::size_t after_line_end(std::string_view text, std::size_t at) noexcept {
 }  // namespace
 
 std::optional<cue_times> read_srt_timing(std::string_view line) noexcept {
-    if (cue_times usual; read_usual_srt_timing(line, usual)) return usual;
+    std::int64_t start = 0, end = 0;
+    read_usual_srt_timing(line, start, end);
+    if (end >= 0) return cue_times{std::chrono::milliseconds(start), std::chrono::milliseconds(end)};
     return read_timing_line(line, read_srt_time);
 }
 
@@ -169,10 +169,11 @@ bool srt_cues::usual_block_start() noexcept {
     if (timing_at == std::string_view::npos) return false;
     const std::size_t next_at = after_line_end(rest, timing_at + usual_timing_size);
     if (next_at == std::string_view::npos) return false;
-    cue_times times;
-    if (!read_usual_srt_timing(rest.substr(timing_at, usual_timing_size), times)) return false;
+    std::int64_t start = 0, end = 0;
+    read_usual_srt_timing(rest.substr(timing_at, usual_timing_size), start, end);
+    if (end < 0) return false;
     lines_.rewind(rest.substr(next_at));
-    return open(times);
+    return open({std::chrono::milliseconds(start), std::chrono::milliseconds(end)});
 }
 
 bool srt_cues::timing_line(std::string_view line) noexcept {
