@@ -30,6 +30,7 @@
 #include "search/plain_matcher.hpp"
 #include "search/regex_matcher.hpp"
 #include "search/search_file.hpp"
+#include "subtitle_file/srt_parser.hpp"
 #include "subtitle_file/subtitle_parser.hpp"
 #include "subtitle_file/subtitle_probe.hpp"
 #include "subtitle_file/subtitle_text.hpp"
@@ -514,6 +515,18 @@ void fuzz_subtitle_file(const std::uint8_t* data, std::size_t size, subtitle_fil
         const std::string_view payload = subtitle_file::cue_payload(parsed, c, joined);
         extractor->extract({reinterpret_cast<const std::uint8_t*>(payload.data()), payload.size()}, extracted);
     }
+    if (format != subtitle_file::subtitle_format::srt || !subtitle_file::srt_in_start_order(text)) return;
+    // A file told in order is searched as it is read: its cues as they come are the sorted ones.
+    subtitle_file::srt_cues stream(text);
+    std::size_t count = 0;
+    for (subtitle_file::cue c; stream.next(c); ++count) {
+        require(count < cues.cues().size(), "a file read as searched gives no more cues than read at once");
+        const subtitle_file::cue& sorted = cues.cues()[count];
+        require(c.start == sorted.start && c.end == sorted.end && c.offset == sorted.offset && c.size == sorted.size,
+                "a file told in order gives its cues in the order they are sorted to");
+    }
+    require(count == cues.cues().size() && stream.passed_over() == parsed.passed_over,
+            "a file read as searched gives every cue and the same damage");
 }
 
 }  // namespace
