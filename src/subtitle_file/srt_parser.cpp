@@ -215,8 +215,13 @@ void srt_cues::close() noexcept {
 
 bool srt_in_start_order(std::string_view text) noexcept {
     // Every cue's timing line holds an arrow after its start, so the cues' starts are some of the
-    // times read before an arrow at the start of a line: those in order, the cues' are.
+    // times read at the start of a line that holds an arrow: those in order, the cues' are. A line
+    // is read at its first arrow only, as every arrow after it on the line would read the same
+    // time, and its start is looked for back to the arrow before, never further: one pass over the
+    // text, whatever its lines hold.
     std::optional<std::chrono::nanoseconds> last;
+    std::size_t after_last_arrow = 0;  // no line of an arrow before it is left to read
+    bool read_a_line = false;
     for (std::size_t from = 0; from < text.size();) {
         // '>' is rarer in subtitle text than '-', and memchr finds it fast.
         const auto* found = static_cast<const char*>(std::memchr(text.data() + from, '>', text.size() - from));
@@ -224,19 +229,25 @@ bool srt_in_start_order(std::string_view text) noexcept {
         const auto at = static_cast<std::size_t>(found - text.data());
         from = at + 1;
         if (at < 2 || text[at - 1] != '-' || text[at - 2] != '-') continue;
-        // Most timing lines begin "HH:MM:SS,mmm -->": the line's start is then known.
-        constexpr std::size_t usual_start = 15;
-        const bool usual = at >= usual_start && (at == usual_start || text[at - usual_start - 1] == '\n');
+        const std::size_t arrows_before = after_last_arrow;
+        after_last_arrow = at + 1;
         std::optional<std::chrono::nanoseconds> start;
-        // Untrimmed: a line that starts with a time has nothing to trim before it.
-        if (const std::int64_t milliseconds = usual ? usual_srt_milliseconds(text.substr(at - usual_start, usual_start)) : -1;
-            milliseconds >= 0) {
-            start = std::chrono::milliseconds(milliseconds);
-        } else {
-            const std::size_t line_start = usual ? at - usual_start : text.rfind('\n', at) + 1;  // npos + 1 is 0
+        // Most timing lines are "HH:MM:SS,mmm -->" up to the arrow, the line's first: read in place.
+        constexpr std::size_t usual_start = 15;
+        if (at >= usual_start && (at == usual_start || text[at - usual_start - 1] == '\n')) {
+            if (const std::int64_t milliseconds = usual_srt_milliseconds(text.substr(at - usual_start, usual_start));
+                milliseconds >= 0) {
+                start = std::chrono::milliseconds(milliseconds);
+            }
+        }
+        if (!start) {
+            const std::size_t break_at = text.substr(arrows_before, at - arrows_before).rfind('\n');
+            if (break_at == std::string_view::npos && read_a_line) continue;  // the last arrow's line
+            const std::size_t line_start = break_at == std::string_view::npos ? arrows_before : arrows_before + break_at + 1;
             std::string_view before_arrow = trimmed(text.substr(line_start, at - line_start));
             start = read_srt_time(before_arrow);
         }
+        read_a_line = true;
         if (start) {
             if (last && *start < *last) return false;
             last = start;
