@@ -62,8 +62,10 @@ commands_for() {
     sidecar)
       # The same cues as a subtitle file and muxed alone into Matroska.
       local folder="$corpus/sidecar"
+      # The twin is read each time, as the .srt is: with the cache, every run after the first would
+      # replay the subtitles kept in it instead, and time the cache rather than the file.
       printf 'cuesift .srt\t%s %s %q\n' "$cuesift" "$word" "$folder/subtitles.srt"
-      printf 'cuesift .mkv\t%s %s %q\n' "$cuesift" "$word" "$folder/subtitles.mkv"
+      printf 'cuesift --no-cache .mkv\t%s --no-cache %s %q\n' "$cuesift" "$word" "$folder/subtitles.mkv"
       printf 'grep .srt\tgrep %s %q\n' "$word" "$folder/subtitles.srt"
       ;;
     mp4)

@@ -22,8 +22,9 @@ GOALS = (
     ("subtitles", "warm", "cuesift 1.0.5", "cuesift", 1),
     ("subtitles", "warm4k", "cuesift 1.0.5", "cuesift", 1),
     ("subtitles", "cold", "cuesift 1.0.5", "cuesift", 1),
-    ("sidecar", "warm", "cuesift .mkv", "cuesift .srt", 1),
-    ("sidecar", "cold", "cuesift .mkv", "cuesift .srt", 1),
+    ("sidecar", "warm", "cuesift --no-cache .mkv", "cuesift .srt", 1),
+    ("sidecar", "warm4k", "cuesift --no-cache .mkv", "cuesift .srt", 1),
+    ("sidecar", "cold", "cuesift --no-cache .mkv", "cuesift .srt", 1),
     ("mp4", "warm", "ffmpeg | grep", "cuesift .mp4", 20),
     ("mp4", "cold", "ffmpeg | grep", "cuesift .mp4", 10),
 )

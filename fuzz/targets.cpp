@@ -18,6 +18,7 @@
 #include "extract/subtitle_text_extractor.hpp"
 #include "fuzz/indexed_file_generator.hpp"
 #include "fuzz/override_pattern_reference.hpp"
+#include "fuzz/text_pattern_reference.hpp"
 #include "file/access_advice.hpp"
 #include "image/pgs_decoder.hpp"
 #include "image/sup_reader.hpp"
@@ -29,6 +30,7 @@
 #include "search/plain_matcher.hpp"
 #include "search/regex_matcher.hpp"
 #include "search/search_file.hpp"
+#include "subtitle_file/srt_parser.hpp"
 #include "subtitle_file/subtitle_parser.hpp"
 #include "subtitle_file/subtitle_probe.hpp"
 #include "subtitle_file/subtitle_text.hpp"
@@ -36,6 +38,8 @@
 #include "support/temporary_folder.hpp"
 #include "text/escape_literal.hpp"
 #include "text/fixed_patterns.hpp"
+#include "text/line_breaks.hpp"
+#include "text/markup_tags.hpp"
 #include "text/regex.hpp"
 #include "text/utf8.hpp"
 
@@ -207,6 +211,25 @@ void check_override_scan(std::string_view text) {
     append_without_override_blocks(text, scanned);
     require(scanned == expected,
             "the override scan removes exactly what the override pattern matches");
+}
+
+// The scans the SRT, WebVTT and MP4 text extractors are built from, against the patterns they
+// replaced.
+void check_text_scans(std::string_view text) {
+    std::string tags_expected;
+    std::string breaks_expected;
+    try {
+        tags_expected = remove_markup_tags_by_pattern(text);
+        breaks_expected = spaces_for_line_breaks_by_pattern(text);
+    } catch (const std::exception&) {
+        return;  // the engine gave up; the scans have no limit to compare with
+    }
+    std::string scanned;
+    append_without_markup_tags(text, scanned);
+    require(scanned == tags_expected, "the tag scan removes exactly what the tag pattern matches");
+    scanned.assign(text);
+    spaces_for_line_breaks(scanned);
+    require(scanned == breaks_expected, "the line-break scan replaces exactly what its pattern matches");
 }
 
 // An ASS payload without the CRs and LFs that end it, which the extractor drops first.
@@ -401,6 +424,7 @@ void fuzz_index_against_walk(const std::uint8_t* data, std::size_t size) {
 }
 
 void fuzz_extractors(const std::uint8_t* data, std::size_t size) {
+    check_text_scans(chars(data, size));
     const cuesift::byte_span payload(data, size);
     // Every extractor reads the payload up to its first NUL.
     const std::string_view bytes = chars(data, size).substr(0, chars(data, size).find('\0'));
@@ -491,6 +515,18 @@ void fuzz_subtitle_file(const std::uint8_t* data, std::size_t size, subtitle_fil
         const std::string_view payload = subtitle_file::cue_payload(parsed, c, joined);
         extractor->extract({reinterpret_cast<const std::uint8_t*>(payload.data()), payload.size()}, extracted);
     }
+    if (format != subtitle_file::subtitle_format::srt || !subtitle_file::srt_in_start_order(text)) return;
+    // A file told in order is searched as it is read: its cues as they come are the sorted ones.
+    subtitle_file::srt_cues stream(text);
+    std::size_t count = 0;
+    for (subtitle_file::cue c; stream.next(c); ++count) {
+        require(count < cues.cues().size(), "a file read as searched gives no more cues than read at once");
+        const subtitle_file::cue& sorted = cues.cues()[count];
+        require(c.start == sorted.start && c.end == sorted.end && c.offset == sorted.offset && c.size == sorted.size,
+                "a file told in order gives its cues in the order they are sorted to");
+    }
+    require(count == cues.cues().size() && stream.passed_over() == parsed.passed_over,
+            "a file read as searched gives every cue and the same damage");
 }
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include "extract/tx3g_text_extractor.hpp"
 
-#include "text/fixed_patterns.hpp"
+#include "text/line_breaks.hpp"
 
 namespace cuesift {
 
 void tx3g_text_extractor::codec_text(cuesift::byte_span payload, std::string& text) const {
     text.assign(payload.chars());
-    line_break_pattern().replace_all_in_place(text, " ");
+    spaces_for_line_breaks(text);
 }
 
 }  // namespace cuesift

@@ -3,6 +3,8 @@
 #include <string_view>
 
 #include "text/fixed_patterns.hpp"
+#include "text/line_breaks.hpp"
+#include "text/markup_tags.hpp"
 
 namespace cuesift {
 
@@ -20,9 +22,9 @@ void trim_whitespace(std::string& text) {
 
 void webvtt_plain_text(std::string_view cue_text, std::string& text) {
     text.clear();
-    markup_tag_pattern().replace_all(cue_text, "", text);
+    append_without_markup_tags(cue_text, text);
     nbsp_entity_pattern().replace_all_in_place(text, " ");
-    line_break_pattern().replace_all_in_place(text, " ");
+    spaces_for_line_breaks(text);
     trim_whitespace(text);
 }
 

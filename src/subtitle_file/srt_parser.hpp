@@ -34,6 +34,9 @@ private:
     // Whether the line, the first after a blank one, begins a block: a timing line, or a number
     // line followed by one.
     bool block_start(std::string_view line) noexcept;
+    // The same for the lines ahead, a number line and a timing line in the form nearly every file
+    // writes, read without splitting them; false, reading nothing, for any other lines.
+    bool usual_block_start() noexcept;
     bool timing_line(std::string_view line) noexcept;
     bool open(cue_times times) noexcept;
     bool pass_over() noexcept;

@@ -16,6 +16,12 @@ public:
     // after it. Inline, as a file's every line passes through it.
     bool next(std::string_view& line) noexcept {
         if (rest_.empty()) return false;
+        if (rest_.front() == '\n') {
+            // A blank line, as every block of a subtitle file ends with: no search for its end.
+            line = rest_.substr(0, 0);
+            rest_.remove_prefix(1);
+            return true;
+        }
         const auto* end = static_cast<const char*>(std::memchr(rest_.data(), '\n', rest_.size()));
         const std::size_t size = end ? static_cast<std::size_t>(end - rest_.data()) : rest_.size();
         line = {rest_.data(), size};
@@ -31,10 +37,21 @@ private:
     std::string_view rest_;
 };
 
+// Space, tab, CR, LF, vertical tab, form feed; compared directly, as a set searched for each
+// character costs a call per character.
+inline bool is_whitespace(char c) noexcept { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The line without the whitespace at its end. Inline, as is trimmed: every line of a file is.
+inline std::string_view trimmed_end(std::string_view line) noexcept {
+    while (!line.empty() && is_whitespace(line.back())) line.remove_suffix(1);
+    return line;
+}
 // The line without the whitespace at its ends (space, tab, CR, LF, vertical tab, form feed).
-std::string_view trimmed(std::string_view line) noexcept;
-// The line without the whitespace at its end.
-std::string_view trimmed_end(std::string_view line) noexcept;
+inline std::string_view trimmed(std::string_view line) noexcept {
+    line = trimmed_end(line);
+    while (!line.empty() && is_whitespace(line.front())) line.remove_prefix(1);
+    return line;
+}
 
 // The lines of `text`, each trimmed, joined with `separator` into `joined`; `text` itself when it is
 // one line. The result views one of them.

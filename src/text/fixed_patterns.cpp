@@ -17,17 +17,6 @@ const regex& ass_hard_break_pattern() {
     return pattern;
 }
 
-const regex& markup_tag_pattern() {
-    static const regex pattern("<.*?>");
-    return pattern;
-}
-
-const regex& line_break_pattern() {
-    // The CR and LF bytes themselves, which the engine reads like the escapes \r and \n.
-    static const regex pattern(" ?\r?\n");
-    return pattern;
-}
-
 const regex& nbsp_entity_pattern() {
     static const regex pattern("&nbsp;");
     return pattern;

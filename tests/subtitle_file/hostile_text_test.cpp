@@ -6,6 +6,7 @@
 #include <random>
 #include <string>
 
+#include "subtitle_file/srt_parser.hpp"
 #include "subtitle_file/subtitle_parser.hpp"
 
 namespace subtitle_file {
@@ -53,6 +54,18 @@ TEST_P(hostile_text, parses_in_bounds) {
 }
 
 const std::string srt_timing = "00:00:01,000 --> 00:00:02,000\n";
+
+// The quick pass that tells whether an SRT file's cues are in order reads each line once, also
+// when a line holds millions of arrows or leads them with megabytes of blanks; it may take such a
+// file for one out of order, never the other way.
+TEST(hostile_srt_order, the_order_pass_reads_each_line_once) {
+    const std::string first = "1\n" + srt_timing + "x\n\n";
+    EXPECT_TRUE(srt_in_start_order(first + repeated("-->", 4'000'000) + "\n"));
+    EXPECT_TRUE(srt_in_start_order(first + std::string(16 * megabytes, ' ') + repeated("-->", 4'000'000)));
+    // Each arrow but the first has a time before it, on a line that starts with none.
+    EXPECT_TRUE(srt_in_start_order(first + "x" + repeated("00:00:00,500 -->", 1'000'000)));
+    EXPECT_FALSE(srt_in_start_order(random_bytes(16 * megabytes) + "\n" + first + "0:0:0,5 -->\n"));
+}
 const std::string ass_events = "[Events]\nFormat: Layer, Start, End, Style, Name, MarginL, MarginR, MarginV, Effect, Text\n";
 
 INSTANTIATE_TEST_SUITE_P(

@@ -55,6 +55,19 @@ INSTANTIATE_TEST_SUITE_P(
         parse_case{"hours_past_99", subtitle_format::srt, "1\n99:59:59,999 --> 100:00:00,000\nbig\n",
                    {{359'999'999, 360'000'000, "big"}}},
         parse_case{"no_final_line_break", subtitle_format::srt, "1\n00:00:01,000 --> 00:00:02,000\nend", {{1000, 2000, "end"}}},
+        // The usual form, read in place, and its near misses, read the general way: alike.
+        parse_case{"usual_times_with_minutes_and_seconds_past_59", subtitle_format::srt,
+                   "1\n00:75:99,999 --> 02:00:00,000\nx\n", {{4'599'999, 7'200'000, "x"}}},
+        parse_case{"usual_timing_then_coordinates", subtitle_format::srt,
+                   "1\n00:00:01,000 --> 00:00:02,000 X1:10 X2:20\nx\n", {{1000, 2000, "x"}}},
+        parse_case{"number_line_with_blanks_after_it", subtitle_format::srt,
+                   "1 \t\r\n00:00:01,000 --> 00:00:02,000\r\nx\r\n", {{1000, 2000, "x"}}},
+        parse_case{"timing_line_ending_in_two_crs", subtitle_format::srt,
+                   "1\n00:00:01,000 --> 00:00:02,000\r\r\nx\n", {{1000, 2000, "x"}}},
+        parse_case{"timing_line_starting_with_a_blank", subtitle_format::srt,
+                   "1\n 00:00:01,000 --> 00:00:02,000\nx\n", {{1000, 2000, "x"}}},
+        parse_case{"timing_line_at_the_end_of_the_text", subtitle_format::srt,
+                   "1\n00:00:01,000 --> 00:00:02,000\nx\n\n2\n00:00:03,000 --> 00:00:04,000", {{1000, 2000, "x"}}},
         parse_case{"empty_file", subtitle_format::srt, "", {}}),
     testing::case_name);
 

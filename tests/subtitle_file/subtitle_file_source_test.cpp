@@ -42,6 +42,14 @@ const srt_case srt_cases[] = {
     // Arrows without times, in text or in broken blocks, say nothing of the order.
     {"arrows_without_times", "1\n00:00:01,000 --> 00:00:02,000\na --> b\n\n2\n0x --> 0y\nlost\n\n"
                              "3\n00:00:03,000 --> 00:00:04,000\n<b>bold</b> -> ok\n", true},
+    // A timing line shorter than the usual one, after a short line: its start is read from its
+    // own line, not from a window reaching back into the lines before it.
+    {"short_timing_line_after_a_number_line",
+     "1\n00:00:05,000 --> 00:00:06,000\nlate\n\n2\n0:00:01,50 --> 0:00:02,00\nfirst\n", false},
+    {"short_timing_line_after_a_blank_line", "0:0:2,5-->0:0:3,4\n!\n\n0:0:01,00 -->0:0:3,4\nW", false},
+    // Every arrow of a line reads the same time, the line's first.
+    {"arrows_after_the_timing_on_its_line",
+     "1\n00:00:01,000 --> 00:00:02,000 --> 00:00:00,500\none\n\n2\n00:00:03,000 --> 00:00:04,000\ntwo --> 0\n", true},
     {"damaged_blocks_counted",
      "junk\n\n1\n00:00:05,000 --> 00:00:04,000\nbackwards\n\n2\n00:00:06,000 --> 00:00:07,000\nok\n\n"
      "3\n00:00:08,000 --> 00:00:09,000\nlast\n",
