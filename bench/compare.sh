@@ -44,8 +44,10 @@ commands_for() {
     movie | subtitles)
       local file="$corpus/$target.mkv" srt=2  # mkvextract's id of the SRT track
       [ "$target" = subtitles ] && srt=0
-      printf 'cuesift\t%s %s %q\n' "$cuesift" "$word" "$file"
-      printf 'cuesift --no-index\t%s --no-index %s %q\n' "$cuesift" "$word" "$file"
+      # Every file is read each time (--no-cache): a file walked whole is kept in the cache, and a
+      # run after the first would time the replay of its subtitles (bench/cache_repeat.sh does).
+      printf 'cuesift\t%s --no-cache %s %q\n' "$cuesift" "$word" "$file"
+      printf 'cuesift --no-index\t%s --no-cache --no-index %s %q\n' "$cuesift" "$word" "$file"
       [ -x "$old" ] && printf 'cuesift 1.0.5\t%s %s %q\n' "$old" "$word" "$file"
       printf 'ffmpeg | grep\tffmpeg -v error -nostdin -i %q -map 0:s:0 -f srt - | grep %s\n' "$file" "$word"
       printf 'mkvextract | grep\tmkvextract -q %q tracks %s:/dev/stdout | grep %s\n' "$file" "$srt" "$word"
@@ -53,8 +55,8 @@ commands_for() {
       ;;
     episodes)
       local folder="$corpus/episodes"
-      printf 'cuesift -r\t%s -r %s %q\n' "$cuesift" "$word" "$folder"
-      printf 'cuesift -r --no-index\t%s -r --no-index %s %q\n' "$cuesift" "$word" "$folder"
+      printf 'cuesift -r\t%s --no-cache -r %s %q\n' "$cuesift" "$word" "$folder"
+      printf 'cuesift -r --no-index\t%s --no-cache -r --no-index %s %q\n' "$cuesift" "$word" "$folder"
       printf 'ffmpeg loop | grep\tfor f in %q/*.mkv; do ffmpeg -v error -nostdin -i "$f" -map 0:s:0 -f srt -; done | grep %s\n' "$folder" "$word"
       printf 'mkvextract loop | grep\tfor f in %q/*.mkv; do mkvextract -q "$f" tracks 2:/dev/stdout; done | grep %s\n' "$folder" "$word"
       printf 'cat\tcat %q/*.mkv >/dev/null\n' "$folder"
