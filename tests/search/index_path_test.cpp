@@ -126,8 +126,9 @@ chosen choice_for(cuesift::byte_span file, index_use index = index_use::when_com
     cuesift::in_place_reader reader;
     const auto source = matroska::frame_source_for(document, searched_tracks(document, tracks),
                                                    index, cuesift::no_access_advice(), reader);
-    // The file's subtitle source asks to be kept exactly when the whole Segment is walked, and
-    // depends on no setting beyond the file.
+    // The file's subtitle source asks to be kept exactly when the whole Segment is walked past
+    // blocks of tracks not searched (a walk of nothing but searched tracks is as quick to do
+    // again), and depends on no setting beyond the file.
     const auto subtitles = matroska::open_subtitles({file, cuesift::no_access_advice(), reader, {}},
                                                     {index, tracks, {}});
     if (dynamic_cast<const matroska::index_walk*>(source.get())) {
@@ -135,7 +136,10 @@ chosen choice_for(cuesift::byte_span file, index_use index = index_use::when_com
         return chosen::index;
     }
     EXPECT_NE(dynamic_cast<const matroska::segment_walk*>(source.get()), nullptr);
-    EXPECT_EQ(subtitles->kept_settings(), std::string());
+    const bool passes_over_tracks =
+        document.tracks().size() > searched_tracks(document, tracks).size();
+    EXPECT_EQ(subtitles->kept_settings(),
+              passes_over_tracks ? std::optional<std::string>("") : std::nullopt);
     return chosen::walk;
 }
 

@@ -89,6 +89,12 @@ std::vector<indexed_track> searched_tracks(const track_table& table) {
     return tracks;
 }
 
+std::size_t searched_count(const track_table& table) {
+    std::size_t count = 0;
+    for (const auto& [number, track] : table) count += track.searched() ? 1 : 0;
+    return count;
+}
+
 // Says where unreadable bytes were passed over, counted from the start of the file.
 std::optional<std::string> damage_warning(const skipped_bytes& skipped, byte_span file) {
     if (skipped.stretches == 0) return std::nullopt;
@@ -107,7 +113,8 @@ public:
           held_(image_tracks_of(tracks_, options)),
           clock_(document_),
           frames_(frame_source_for(document_, searched_tracks(tracks_), options.index,
-                                   input.advice, input.reader)) {}
+                                   input.advice, input.reader)),
+          passes_over_tracks_(document_.tracks().size() > searched_count(tracks_)) {}
 
     bool next(source_subtitle& out) override {
         if (held_.has_image_tracks()) {
@@ -138,11 +145,13 @@ public:
                                               damaged_pictures);
     }
 
-    // A whole-Segment walk is worth keeping, and so is the text of pictures; the frames an index
-    // leads to are quick to read again.
+    // The text of pictures is worth keeping, and so is a whole-Segment walk that passes over
+    // blocks of tracks not searched (video, audio). The frames an index leads to are quick to read
+    // again, and so is a file whose every track is searched: replaying it from the cache costs
+    // more than reading it.
     std::optional<std::string> kept_settings() const override {
         if (held_.has_image_tracks()) return held_.settings();
-        if (frames_->reads_whole_segment()) return std::string();
+        if (frames_->reads_whole_segment() && passes_over_tracks_) return std::string();
         return std::nullopt;
     }
 
@@ -205,6 +214,8 @@ private:
     frame_clock clock_;
     frame_decoder decoder_;
     std::unique_ptr<frame_source> frames_;
+    // Whether the file has tracks that are not searched, whose blocks a walk passes over.
+    bool passes_over_tracks_;
     frame frame_;
     // One text for every frame: it grows to the largest and is not allocated again.
     std::string text_;
