@@ -18,10 +18,6 @@ bash "$root/scripts/setup.sh"
 # A compiler cache, unless one was chosen: a build in another folder or checkout reuses its work.
 if [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] && command -v ccache >/dev/null; then
   options=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache "${options[@]}")
-  # The tests' files are compiled with a precompiled header, which ccache caches only when told
-  # to; the header's own hash still decides whether a result is reused.
-  sloppiness=$(ccache --get-config sloppiness)
-  export CCACHE_SLOPPINESS="${sloppiness:+$sloppiness,}pch_defines,time_macros"
 fi
 # Ninja for a new build folder: it starts a library's files before the libraries under it are
 # archived, which keeps both cores busy; a folder made with another generator keeps it.
