@@ -19,6 +19,11 @@ bash "$root/scripts/setup.sh"
 if [ -z "${CMAKE_CXX_COMPILER_LAUNCHER:-}" ] && command -v ccache >/dev/null; then
   options=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache "${options[@]}")
 fi
+# Ninja for a new build folder: it starts a library's files before the libraries under it are
+# archived, which keeps both cores busy; a folder made with another generator keeps it.
+if [ ! -f "$dir/CMakeCache.txt" ] && [ -z "${CMAKE_GENERATOR:-}" ] && command -v ninja >/dev/null; then
+  options=(-G Ninja "${options[@]}")
+fi
 # Tests stay on explicitly: a cache left with them off would otherwise make test.sh run nothing.
 cmake -S "$root" -B "$dir" -DCMAKE_BUILD_TYPE=Release -DCUESIFT_BUILD_TESTS=ON "${options[@]}" >/dev/null
 build=(cmake --build "$dir" -j "$(nproc)")

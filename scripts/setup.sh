@@ -2,7 +2,7 @@
 # Installs the Debian packages that building and testing cuesift need, when any is missing.
 set -euo pipefail
 
-packages=(g++ cmake make pkg-config libpcre2-dev libuchardet-dev libcli11-dev zlib1g-dev
+packages=(g++ cmake make ninja-build pkg-config libpcre2-dev libuchardet-dev libcli11-dev zlib1g-dev
           nlohmann-json3-dev libsqlite3-dev iso-codes libgtest-dev libbenchmark-dev ccache)
 # scripts/make_image_subtitle_fixtures.py draws its subtitles with Pillow in a DejaVu font.
 packages+=(python3-pil fonts-dejavu-core)

@@ -43,26 +43,26 @@ TEST_P(command_line_values, split_pattern_options_and_files) {
 }
 
 using words = std::vector<std::string>;
-const std::optional<std::string> default_include;
+const std::optional<std::string> include_not_given;
 
 INSTANTIATE_TEST_SUITE_P(
     arguments, command_line_values,
     ::testing::Values(
-        parse_case{"option_after_file_is_file", {"hello", "a.mkv", "-i"}, "hello", words{"a.mkv", "-i"}, false, false, default_include},
-        parse_case{"option_before_pattern", {"-i", "hello", "a.mkv"}, "hello", words{"a.mkv"}, true, false, default_include},
-        parse_case{"option_between_pattern_and_file", {"hello", "-e", "a.mkv"}, "hello", words{"a.mkv"}, false, true, default_include},
-        parse_case{"combined_short_flags", {"-ie", "x", "a"}, "x", words{"a"}, true, true, default_include},
-        parse_case{"no_file_is_absent", {"-r", "hello"}, "hello", std::nullopt, false, false, default_include},
+        parse_case{"option_after_file_is_file", {"hello", "a.mkv", "-i"}, "hello", words{"a.mkv", "-i"}, false, false, include_not_given},
+        parse_case{"option_before_pattern", {"-i", "hello", "a.mkv"}, "hello", words{"a.mkv"}, true, false, include_not_given},
+        parse_case{"option_between_pattern_and_file", {"hello", "-e", "a.mkv"}, "hello", words{"a.mkv"}, false, true, include_not_given},
+        parse_case{"combined_short_flags", {"-ie", "x", "a"}, "x", words{"a"}, true, true, include_not_given},
+        parse_case{"no_file_is_absent", {"-r", "hello"}, "hello", std::nullopt, false, false, include_not_given},
         parse_case{"include_separate_value", {"--include", "*.txt", "p", "d"}, "p", words{"d"}, false, false, "*.txt"},
         parse_case{"include_joined_value", {"p", "--include=*.srt", "d"}, "p", words{"d"}, false, false, "*.srt"},
         parse_case{"include_given_as_the_default_text", {"--include", "*.mkv|*.mks|*.webm", "p", "d"}, "p", words{"d"}, false, false, "*.mkv|*.mks|*.webm"},
         parse_case{"include_given_empty", {"--include", "", "p", "d"}, "p", words{"d"}, false, false, ""},
-        parse_case{"include_after_file_is_file", {"p", "d", "--include", "x"}, "p", words{"d", "--include", "x"}, false, false, default_include},
-        parse_case{"double_dash_before_dash_pattern", {"--", "-x", "a"}, "-x", words{"a"}, false, false, default_include},
-        parse_case{"double_dash_after_file_is_file", {"p", "a", "--", "b"}, "p", words{"a", "--", "b"}, false, false, default_include},
-        parse_case{"negative_number_pattern", {"-1", "a"}, "-1", words{"a"}, false, false, default_include},
-        parse_case{"lone_dash_is_file", {"p", "-"}, "p", words{"-"}, false, false, default_include},
-        parse_case{"slash_words_are_pattern_and_files", {"/x", "/videos/a.mkv"}, "/x", words{"/videos/a.mkv"}, false, false, default_include}),
+        parse_case{"include_after_file_is_file", {"p", "d", "--include", "x"}, "p", words{"d", "--include", "x"}, false, false, include_not_given},
+        parse_case{"double_dash_before_dash_pattern", {"--", "-x", "a"}, "-x", words{"a"}, false, false, include_not_given},
+        parse_case{"double_dash_after_file_is_file", {"p", "a", "--", "b"}, "p", words{"a", "--", "b"}, false, false, include_not_given},
+        parse_case{"negative_number_pattern", {"-1", "a"}, "-1", words{"a"}, false, false, include_not_given},
+        parse_case{"lone_dash_is_file", {"p", "-"}, "p", words{"-"}, false, false, include_not_given},
+        parse_case{"slash_words_are_pattern_and_files", {"/x", "/videos/a.mkv"}, "/x", words{"/videos/a.mkv"}, false, false, include_not_given}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --no-index is a flag like the others: before the first file it is taken, after it a file.

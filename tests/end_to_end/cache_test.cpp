@@ -19,6 +19,7 @@
 #include "support/platform.hpp"
 #include "support/run_program.hpp"
 #include "support/temporary_folder.hpp"
+#include "support/test_paths.hpp"
 
 namespace cuesift {
 namespace {
@@ -30,8 +31,8 @@ using testing::run_program;
 using testing::temporary_folder;
 using testing::write_file;
 
-const fs::path binary = CUESIFT_BINARY;
-const fs::path data = CUESIFT_TEST_DATA;
+using testing::binary;
+using testing::data;
 
 // Files with no index to follow: their subtitles are worth keeping.
 const char* const whole_read_files[] = {"ffmpeg_srt.mkv", "mkvmerge_all_text.mkv"};

@@ -14,6 +14,7 @@
 #include "support/platform.hpp"
 #include "support/run_program.hpp"
 #include "support/temporary_folder.hpp"
+#include "support/test_paths.hpp"
 
 namespace cuesift {
 namespace {
@@ -26,7 +27,7 @@ using testing::program_result;
 using testing::run_program;
 using testing::temporary_folder;
 
-const fs::path binary = CUESIFT_BINARY;
+using testing::binary;
 
 // A TrackEntry with a language and a name, and any more children.
 ebml_writer::bytes entry(std::uint64_t number, std::string_view codec_id, std::uint64_t type,

@@ -14,6 +14,7 @@
 #include "support/platform.hpp"
 #include "support/run_program.hpp"
 #include "support/temporary_folder.hpp"
+#include "support/test_paths.hpp"
 
 namespace cuesift {
 namespace {
@@ -24,7 +25,7 @@ using testing::program_result;
 using testing::run_program;
 using testing::temporary_folder;
 
-const fs::path binary = CUESIFT_BINARY;
+using testing::binary;
 
 // One SRT track, one subtitle a second. The fourth is Latin-1, not UTF-8.
 std::vector<std::uint8_t> texts_file() {

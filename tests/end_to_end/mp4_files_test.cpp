@@ -16,6 +16,7 @@
 #include "support/match_messages.hpp"
 #include "support/run_program.hpp"
 #include "support/temporary_folder.hpp"
+#include "support/test_paths.hpp"
 
 namespace cuesift {
 namespace {
@@ -25,12 +26,12 @@ using nlohmann::json;
 using testing::run_program;
 using testing::temporary_folder;
 
-const fs::path binary = CUESIFT_BINARY;
-const fs::path fixtures = fs::path(CUESIFT_TEST_DATA) / "mp4";
+using testing::binary;
+const fs::path mp4_fixtures = fs::path(CUESIFT_TEST_DATA) / "mp4";
 
 // The match messages of a --json run, with their times, ends, text and submatches: the path and
 // the track differ between twins (track IDs count the video, codec ids differ).
-std::vector<json> matches_of(const fs::path& file) {
+std::vector<json> mp4_matches_of(const fs::path& file) {
     return testing::match_messages(binary, file, {"path", "track"});
 }
 
@@ -42,9 +43,9 @@ struct twin_case {
 class mp4_twin_run : public ::testing::TestWithParam<twin_case> {};
 
 TEST_P(mp4_twin_run, json_as_the_twin) {
-    const std::vector<json> twin = matches_of(fixtures / GetParam().twin);
+    const std::vector<json> twin = mp4_matches_of(mp4_fixtures / GetParam().twin);
     ASSERT_FALSE(twin.empty());
-    EXPECT_EQ(matches_of(fixtures / GetParam().file), twin);
+    EXPECT_EQ(mp4_matches_of(mp4_fixtures / GetParam().file), twin);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -62,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-struct run_case {
+struct mp4_run_case {
     const char* name;
     std::vector<std::string> arguments;  // the file names are those of the run's folder
     std::string standard_output;
@@ -81,21 +82,21 @@ std::string sorted_lines(const std::string& text) {
     return out;
 }
 
-void PrintTo(const run_case& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const mp4_run_case& c, std::ostream* out) { *out << c.name; }
 
 // A library with MP4 files in it, one named in capitals, and a file that ends like one but is
 // text.
-class mp4_file_runs : public ::testing::TestWithParam<run_case> {
+class mp4_file_runs : public ::testing::TestWithParam<mp4_run_case> {
 protected:
     static void SetUpTestSuite() {
         folder_ = new temporary_folder;
         const fs::path library = *folder_ / "library";
         fs::create_directory(library);
-        fs::copy_file(fixtures / "two_languages.mp4", library / "Film.MP4");
-        fs::copy_file(fixtures / "plain.mov", library / "clip.mov");
-        fs::copy_file(fixtures / "plain.m4v", library / "show.m4v");
+        fs::copy_file(mp4_fixtures / "two_languages.mp4", library / "Film.MP4");
+        fs::copy_file(mp4_fixtures / "plain.mov", library / "clip.mov");
+        fs::copy_file(mp4_fixtures / "plain.m4v", library / "show.m4v");
         for (const char* name : {"fragmented.mp4", "every_kind.mov", "timed_text_markup.mp4"}) {
-            fs::copy_file(fixtures / name, *folder_ / name);
+            fs::copy_file(mp4_fixtures / name, *folder_ / name);
         }
         testing::write_file(*folder_ / "notes.mp4", std::string("Hello, these are notes.\n"));
     }
@@ -106,7 +107,7 @@ protected:
 temporary_folder* mp4_file_runs::folder_ = nullptr;
 
 TEST_P(mp4_file_runs, give_what_a_user_expects) {
-    const run_case& c = GetParam();
+    const mp4_run_case& c = GetParam();
     std::vector<std::string> arguments = {"--color=never"};
     arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
     const auto result = run_program(binary, arguments, folder_->path());
@@ -119,24 +120,24 @@ TEST_P(mp4_file_runs, give_what_a_user_expects) {
 INSTANTIATE_TEST_SUITE_P(
     runs, mp4_file_runs,
     ::testing::Values(
-        run_case{"walk_takes_matroska_only_by_default", {"-r", "HELLO", "library"}, "", ""},
-        run_case{"all_formats_walk_finds_every_kind_in_any_case",
+        mp4_run_case{"walk_takes_matroska_only_by_default", {"-r", "HELLO", "library"}, "", ""},
+        mp4_run_case{"all_formats_walk_finds_every_kind_in_any_case",
                  {"-r", "--all-formats", "HELLO", "library"},
                  "Film.MP4:00:00:03.500:HELLO?\n"
                  "clip.mov:00:00:03.500:HELLO?\n"
                  "show.m4v:00:00:03.500:HELLO?\n",
                  "", 0, true},
-        run_case{"language_from_mdhd", {"--language", "de", "-i", "caf", "library/Film.MP4"},
+        mp4_run_case{"language_from_mdhd", {"--language", "de", "-i", "caf", "library/Film.MP4"},
                  "00:00:02.000:Grüße aus dem Café.\n", ""},
-        run_case{"macintosh_language_code", {"--language", "en", "-c", "", "library/clip.mov"}, "Found 4 matches.\n", ""},
-        run_case{"track_id_from_tkhd", {"--track", "3", "-c", "", "library/Film.MP4"}, "Found 2 matches.\n", ""},
-        run_case{"video_track_id_chooses_no_text", {"--track", "1", "-c", "", "library/Film.MP4"}, "Found 0 matches.\n", ""},
-        run_case{"fragments_read", {"-i", "friend", "fragmented.mp4"},
+        mp4_run_case{"macintosh_language_code", {"--language", "en", "-c", "", "library/clip.mov"}, "Found 4 matches.\n", ""},
+        mp4_run_case{"track_id_from_tkhd", {"--track", "3", "-c", "", "library/Film.MP4"}, "Found 2 matches.\n", ""},
+        mp4_run_case{"video_track_id_chooses_no_text", {"--track", "1", "-c", "", "library/Film.MP4"}, "Found 0 matches.\n", ""},
+        mp4_run_case{"fragments_read", {"-i", "friend", "fragmented.mp4"},
                  "00:00:02.000:- Who's asking? - A friend from the café.\n", ""},
-        run_case{"text_named_mp4", {"Hello", "notes.mp4"}, "", "Error: Not a matroska file!\n", 2},
+        mp4_run_case{"text_named_mp4", {"Hello", "notes.mp4"}, "", "Error: Not a matroska file!\n", 2},
         // Every track in stored order with its tkhd ID, sample description, language and udta
         // name; closed captions and TTML are subtitles that are not read.
-        run_case{"list_every_kind",
+        mp4_run_case{"list_every_kind",
                  {"--list-tracks", "every_kind.mov", "timed_text_markup.mp4", "fragmented.mp4"},
                  "every_kind.mov:1\tvideo\tavc1\tund\t\tvideo: not searched\n"
                  "every_kind.mov:2\taudio\tmp4a\tund\t\taudio: not searched\n"
@@ -146,24 +147,24 @@ INSTANTIATE_TEST_SUITE_P(
                  "timed_text_markup.mp4:2\tsubtitles\tstpp\tger\t\tsubtitle codec not read: not searched\n"
                  "fragmented.mp4:1\tsubtitles\ttx3g\tfre\t\ttext: searched\n",
                  ""},
-        run_case{"list_marks_a_language_choice", {"--list-tracks", "--language", "de", "library/Film.MP4"},
+        mp4_run_case{"list_marks_a_language_choice", {"--list-tracks", "--language", "de", "library/Film.MP4"},
                  "1\tvideo\tavc1\tund\t\tvideo: not searched\n"
                  "2\tsubtitles\ttx3g\teng\t\ttext: not chosen\n"
                  "3\tsubtitles\ttx3g\tger\t\ttext: chosen, searched\n",
                  ""},
-        run_case{"list_marks_a_track_id_choice", {"--list-tracks", "--track", "1", "library/Film.MP4"},
+        mp4_run_case{"list_marks_a_track_id_choice", {"--list-tracks", "--track", "1", "library/Film.MP4"},
                  "1\tvideo\tavc1\tund\t\tvideo: chosen, not searched\n"
                  "2\tsubtitles\ttx3g\teng\t\ttext: not chosen\n"
                  "3\tsubtitles\ttx3g\tger\t\ttext: not chosen\n",
                  ""},
-        run_case{"list_walk_all_formats", {"--list-tracks", "-r", "--all-formats", "library"},
+        mp4_run_case{"list_walk_all_formats", {"--list-tracks", "-r", "--all-formats", "library"},
                  "Film.MP4:1\tvideo\tavc1\tund\t\tvideo: not searched\n"
                  "Film.MP4:2\tsubtitles\ttx3g\teng\t\ttext: searched\n"
                  "Film.MP4:3\tsubtitles\ttx3g\tger\t\ttext: searched\n"
                  "clip.mov:1\tsubtitles\ttext\teng\t\ttext: searched\n"
                  "show.m4v:1\tsubtitles\ttx3g\tfre\t\ttext: searched\n",
                  "", 0, true},
-        run_case{"list_text_named_mp4", {"--list-tracks", "notes.mp4"}, "", "Error: Not a matroska file!\n", 2}),
+        mp4_run_case{"list_text_named_mp4", {"--list-tracks", "notes.mp4"}, "", "Error: Not a matroska file!\n", 2}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A listed text track is the track every match of its search names, name included.

@@ -18,6 +18,7 @@
 #include "support/json_lines.hpp"
 #include "support/run_program.hpp"
 #include "support/temporary_folder.hpp"
+#include "support/test_paths.hpp"
 
 namespace cuesift {
 namespace {
@@ -26,8 +27,8 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using testing::run_program;
 
-const fs::path binary = CUESIFT_BINARY;
-const fs::path fixtures = fs::path(CUESIFT_TEST_DATA) / "image";
+using testing::binary;
+const fs::path image_fixtures = fs::path(CUESIFT_TEST_DATA) / "image";
 
 // A subtitle's text and times, as the generator drew it or as a --json run read it.
 struct timed_text {
@@ -101,8 +102,8 @@ const ocr_case ocr_cases[] = {
 class ocr_run : public ::testing::TestWithParam<ocr_case> {};
 
 TEST_P(ocr_run, every_subtitle_at_its_time) {
-    const std::vector<timed_text> drawn = drawn_in(fixtures / GetParam().record);
-    const std::vector<timed_text>& read = read_from(fixtures / GetParam().file);
+    const std::vector<timed_text> drawn = drawn_in(image_fixtures / GetParam().record);
+    const std::vector<timed_text>& read = read_from(image_fixtures / GetParam().file);
     ASSERT_EQ(read.size(), drawn.size());
     for (std::size_t i = 0; i < drawn.size(); ++i) {
         // Times are stored in milliseconds (Matroska) or 90 kHz ticks (PGS, SPU delays).
@@ -115,8 +116,8 @@ TEST_P(ocr_run, every_subtitle_at_its_time) {
 }
 
 TEST_P(ocr_run, reads_at_most_one_character_in_a_hundred_wrong) {
-    const std::vector<timed_text> drawn = drawn_in(fixtures / GetParam().record);
-    const std::vector<timed_text>& read = read_from(fixtures / GetParam().file);
+    const std::vector<timed_text> drawn = drawn_in(image_fixtures / GetParam().record);
+    const std::vector<timed_text>& read = read_from(image_fixtures / GetParam().file);
     ASSERT_EQ(read.size(), drawn.size());
     std::size_t characters = 0;
     std::size_t errors = 0;
@@ -149,7 +150,7 @@ class ocr_listing : public ::testing::TestWithParam<listing_case> {};
 TEST_P(ocr_listing, says_what_the_search_does) {
     for (const char* file : {"pgs_dialogue.mkv", "vobsub_dialogue.mkv", "pgs_features.sup"}) {
         std::vector<std::string> arguments = GetParam().options;
-        arguments.insert(arguments.end(), {"--list-tracks", (fixtures / file).string()});
+        arguments.insert(arguments.end(), {"--list-tracks", (image_fixtures / file).string()});
         const testing::program_result run = run_program(binary, arguments);
         EXPECT_EQ(run.exit_status, 0) << file << run.standard_error;
         EXPECT_NE(run.standard_output.find(GetParam().treatment), std::string::npos)
@@ -162,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(options, ocr_listing, ::testing::ValuesIn(listing_cases
 
 TEST(ocr_search, without_ocr_image_tracks_are_not_searched) {
     for (const char* file : {"pgs_dialogue.mkv", "pgs_features.sup"}) {
-        const testing::program_result run = run_program(binary, {"-c", "-e", "", (fixtures / file).string()});
+        const testing::program_result run = run_program(binary, {"-c", "-e", "", (image_fixtures / file).string()});
         EXPECT_EQ(run.exit_status, 0) << run.standard_error;
         EXPECT_EQ(run.standard_output, "Found 0 matches.\n") << file;
     }
@@ -170,7 +171,7 @@ TEST(ocr_search, without_ocr_image_tracks_are_not_searched) {
 
 TEST(ocr_search, finds_lines_and_prints_them_with_their_times) {
     const testing::program_result run =
-        run_program(binary, {"--ocr", "Boston", (fixtures / "pgs_dialogue.mkv").string()});
+        run_program(binary, {"--ocr", "Boston", (image_fixtures / "pgs_dialogue.mkv").string()});
     EXPECT_EQ(run.exit_status, 0) << run.standard_error;
     EXPECT_NE(run.standard_output.find("Lily left for Boston on Monday."), std::string::npos)
         << run.standard_output;
@@ -179,7 +180,7 @@ TEST(ocr_search, finds_lines_and_prints_them_with_their_times) {
 
 TEST(ocr_search, walks_take_sup_files_with_all_formats) {
     const testing::temporary_folder folder;
-    fs::copy_file(fixtures / "pgs_features.sup", folder.path() / "film.sup");
+    fs::copy_file(image_fixtures / "pgs_features.sup", folder.path() / "film.sup");
     const testing::program_result taken =
         run_program(binary, {"--ocr", "-r", "--all-formats", "-c", "Ishikawa", folder.path().string()});
     EXPECT_EQ(taken.exit_status, 0) << taken.standard_error;
@@ -193,7 +194,7 @@ TEST(ocr_search, walks_take_sup_files_with_all_formats) {
 TEST(ocr_search, a_language_not_installed_is_read_in_english_after_one_warning) {
     // Yoruba, by the files' names: Tesseract has data for it, in a package not installed here.
     const testing::temporary_folder folder;
-    for (const char* name : {"a.yo.sup", "b.yo.sup"}) fs::copy_file(fixtures / "pgs_features.sup", folder.path() / name);
+    for (const char* name : {"a.yo.sup", "b.yo.sup"}) fs::copy_file(image_fixtures / "pgs_features.sup", folder.path() / name);
     const testing::program_result run =
         run_program(binary, {"--ocr", "-c", "Ishikawa", (folder.path() / "a.yo.sup").string(),
                              (folder.path() / "b.yo.sup").string()});

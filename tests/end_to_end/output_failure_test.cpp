@@ -23,6 +23,7 @@ using testing::on_windows;
 using testing::output_target;
 using testing::program_result;
 using testing::run_program;
+using testing::system_text;
 using testing::temporary_folder;
 using testing::write_file;
 
@@ -31,10 +32,6 @@ constexpr int subtitle_count = 20000;
 // Operands of a file with one match: even their totals (17 bytes each) pass the 64 KiB output
 // buffer, so that a write fails between two files and not only at the end of the run.
 constexpr int operand_count = 5000;
-
-std::string system_text(int error) {
-    return std::error_code(error, std::system_category()).message();
-}
 
 std::vector<std::string> words(std::vector<std::string> first, const std::vector<std::string>& then) {
     first.insert(first.end(), then.begin(), then.end());

@@ -21,6 +21,7 @@
 #include "support/platform.hpp"
 #include "support/run_program.hpp"
 #include "support/temporary_folder.hpp"
+#include "support/test_paths.hpp"
 
 namespace cuesift {
 namespace {
@@ -35,8 +36,8 @@ using testing::run_program;
 using testing::system_text;
 using testing::temporary_folder;
 
-const fs::path binary = CUESIFT_BINARY;
-const fs::path data = CUESIFT_TEST_DATA;
+using testing::binary;
+using testing::data;
 
 // A subtitle TrackEntry with the language elements and name given.
 ebml_writer::bytes track_entry(std::uint64_t number, std::string_view codec_id,

@@ -16,6 +16,7 @@
 #include "support/platform.hpp"
 #include "support/run_program.hpp"
 #include "support/temporary_folder.hpp"
+#include "support/test_paths.hpp"
 #include "support/zlib_stream.hpp"
 
 namespace cuesift {
@@ -32,8 +33,8 @@ using testing::system_text;
 using testing::temporary_folder;
 using testing::write_file;
 
-const fs::path binary = CUESIFT_BINARY;
-const fs::path data = CUESIFT_TEST_DATA;
+using testing::binary;
+using testing::data;
 const fs::path samples = CUESIFT_SAMPLES;
 const fs::path wild = CUESIFT_WILD;
 

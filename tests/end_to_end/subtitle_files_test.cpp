@@ -13,6 +13,7 @@
 #include "support/match_messages.hpp"
 #include "support/run_program.hpp"
 #include "support/temporary_folder.hpp"
+#include "support/test_paths.hpp"
 
 namespace cuesift {
 namespace {
@@ -22,7 +23,7 @@ using nlohmann::json;
 using testing::run_program;
 using testing::temporary_folder;
 
-const fs::path binary = CUESIFT_BINARY;
+using testing::binary;
 const fs::path fixtures = fs::path(CUESIFT_TEST_DATA) / "subtitle_files";
 
 // The match messages of a --json run, without the path, which differs between twins.

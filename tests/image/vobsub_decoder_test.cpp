@@ -109,7 +109,7 @@ TEST(vobsub_settings, reads_size_palette_and_custom_colours) {
 
 // --- Packets written by hand --------------------------------------------------------------------
 
-bytes u16(std::uint32_t v) { return {static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)}; }
+bytes big_endian_16(std::uint32_t v) { return {static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v)}; }
 
 // A packet of a 4 x 2 picture at (10, 20): the top line text (colour 1) in one run, the bottom
 // line's codes as given; the commands follow the fields.
@@ -118,11 +118,11 @@ bytes packet(const bytes& bottom_line, const bytes& extra_commands = {}, std::ui
     const std::uint32_t first = 4 + 2 + static_cast<std::uint32_t>(bottom_line.size());
     const bytes commands = cat(bytes{0x03, 0x32, 0x10, 0x04, 0xFF, 0xF0, 0x05, 0x00, 0xA0, 0x0D, 0x01, 0x40, 0x15,
                                      0x06},
-                               u16(4), u16(6), extra_commands, bytes{0x01, 0xFF});
+                               big_endian_16(4), big_endian_16(6), extra_commands, bytes{0x01, 0xFF});
     const std::uint32_t second = first + 4 + static_cast<std::uint32_t>(commands.size());
-    const bytes control = cat(u16(0), u16(second), commands, u16(stop), u16(second), bytes{0x02, 0xFF});
+    const bytes control = cat(big_endian_16(0), big_endian_16(second), commands, big_endian_16(stop), big_endian_16(second), bytes{0x02, 0xFF});
     const bytes body = cat(top_line, bottom_line, control);
-    return cat(u16(static_cast<std::uint32_t>(4 + body.size())), u16(first), body);
+    return cat(big_endian_16(static_cast<std::uint32_t>(4 + body.size())), big_endian_16(first), body);
 }
 
 const bytes palette_text = [] {
@@ -155,7 +155,7 @@ TEST(vobsub_decoder, keeps_to_its_bounds_on_damaged_packets) {
         {"run past its line", packet({0x00, 0xFE, 0x00, 0x00}), true, 8, true},  // 63 pixels
         {"field outside the packet", field_outside, true, 4, true},
         {"shorter than its header", bytes{0, 4}, false, 0, true},
-        {"size beyond the packet", cat(u16(5000), bytes(whole.begin() + 2, whole.end())), true, 8, true},
+        {"size beyond the packet", cat(big_endian_16(5000), bytes(whole.begin() + 2, whole.end())), true, 8, true},
         {"control sequence pointing back", pointing_back, true, 8, false},
         {"control sequence outside the packet", control_outside, false, 0, true},
         {"unknown command", packet({0x00, 0x02}, {0x09}), true, 8, true},
@@ -179,8 +179,8 @@ TEST(vobsub_decoder, draws_no_more_than_its_budget_allows) {
     // Packets of a few dozen bytes, each claiming a picture of the largest size.
     const std::string_view settings = "size: 4096x4096\n";
     const bytes commands = {0x05, 0x00, 0x0F, 0xFF, 0x00, 0x0F, 0xFF, 0x06, 0, 4, 0, 4, 0x01, 0xFF};
-    const bytes control = cat(u16(0), u16(6), commands);
-    const bytes largest = cat(u16(static_cast<std::uint32_t>(6 + control.size())), u16(6), bytes{0, 0}, control);
+    const bytes control = cat(big_endian_16(0), big_endian_16(6), commands);
+    const bytes largest = cat(big_endian_16(static_cast<std::uint32_t>(6 + control.size())), big_endian_16(6), bytes{0, 0}, control);
     vobsub_decoder decoder(span_of(settings));
     std::uint64_t pixels = 0, shown = 0;
     for (int i = 0; i < 10; ++i) {

@@ -10,7 +10,7 @@
 namespace cuesift {
 namespace {
 
-const subtitle_track track{3, "S_TEXT/UTF8", "", std::nullopt, std::nullopt};
+const subtitle_track listed_track{3, "S_TEXT/UTF8", "", std::nullopt, std::nullopt};
 
 // Each file with a match gets its path once, whatever name the run shows for it, and asks for its
 // search to end; a file without one gets nothing, and the next file starts afresh.
@@ -29,15 +29,15 @@ TEST(files_with_matches_action, writes_each_matching_path_once) {
             const searched_file a{"dir/a.mkv", "a.mkv"}, b{"b.mkv", "b.mkv"}, c{"c.mkv", std::nullopt};
             action.begin_file(a);
             EXPECT_FALSE(action.file_done());
-            action.match(subtitle_event{&track, 0, "x", {0, 1}});
+            action.match(subtitle_event{&listed_track, 0, "x", {0, 1}});
             EXPECT_TRUE(action.file_done());
-            action.match(subtitle_event{&track, 0, "x", {0, 1}});
+            action.match(subtitle_event{&listed_track, 0, "x", {0, 1}});
             action.end_file(a, file_outcome{});
             action.begin_file(b);
             action.end_file(b, file_outcome{});
             action.begin_file(c);
             EXPECT_FALSE(action.file_done());
-            action.match(subtitle_event{&track, 0, "x", {0, 1}});
+            action.match(subtitle_event{&listed_track, 0, "x", {0, 1}});
             action.end_file(c, file_outcome{std::nullopt, "damaged later"});
         });
         EXPECT_EQ(written, c.written);
@@ -52,7 +52,7 @@ TEST(files_with_matches_action, shows_control_bytes_of_a_path_for_a_terminal) {
         const searched_file file{"d/\x1b]0;x\x07\n.mkv", std::nullopt};
         const std::string written = testing::capture_output([&] {
             action.begin_file(file);
-            action.match(subtitle_event{&track, 0, "x", {0, 1}});
+            action.match(subtitle_event{&listed_track, 0, "x", {0, 1}});
             action.end_file(file, file_outcome{});
         });
         EXPECT_EQ(written, visible ? "\x1b[35md/^[]0;x^G^J.mkv\x1b[0m\n"

@@ -52,7 +52,7 @@ std::ostream& operator<<(std::ostream& out, const seen_match& m) {
                << m.position << "+" << m.length << "}";
 }
 
-class recording_action final : public action {
+class match_recorder final : public action {
 public:
     bool needs_time() const override { return true; }
     void match(const subtitle_event& event) override {
@@ -65,7 +65,7 @@ public:
 
 struct search_run {
     substring_matcher matcher;
-    recording_action action;
+    match_recorder action;
 
     file_outcome outcome;
 
