@@ -14,6 +14,7 @@
 #include "ocr/text_engine.hpp"
 #include "support/run_program.hpp"
 #include "support/temporary_folder.hpp"
+#include "support/test_paths.hpp"
 
 namespace cuesift {
 namespace {
@@ -21,9 +22,9 @@ namespace {
 namespace fs = std::filesystem;
 using testing::program_result;
 using testing::run_program;
+using testing::binary;
 using testing::temporary_folder;
 
-const fs::path binary = CUESIFT_BINARY;
 const fs::path module_file = CUESIFT_OCR_MODULE;
 const fs::path picture_file = fs::path(CUESIFT_TEST_DATA) / "image" / "pgs_dialogue.mkv";
 const std::string unavailable = "cuesift: OCR is not available: ";
