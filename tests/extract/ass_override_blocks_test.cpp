@@ -12,6 +12,7 @@
 
 #include "extract/extract_case.hpp"
 #include "fuzz/override_pattern_reference.hpp"
+#include "support/every_short_text.hpp"
 
 namespace cuesift {
 namespace {
@@ -102,29 +103,16 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(override_blocks_exhaustive, agree_with_the_pattern_on_every_short_text) {
     const std::vector<std::string_view> pieces = {"{", "}", "p1", "p0", "p", "1", "\r", "x"};
     constexpr std::size_t max_pieces = 6;
-    std::vector<std::size_t> choice;
     std::string scanned;
-    std::size_t checked = 0;
     std::size_t disagreements = 0;
-    while (true) {
-        std::string text;
-        for (std::size_t index : choice) text.append(pieces[index]);
-        scanned.clear();
-        append_without_override_blocks(text, scanned);
-        if (scanned != remove_override_blocks_by_pattern(text)) {
-            if (++disagreements <= 5) ADD_FAILURE() << "disagree on \"" << text << '"';
-        }
-        ++checked;
-        // Next choice: count up in base pieces.size(), growing by one piece after the last.
-        std::size_t position = 0;
-        while (position < choice.size() && ++choice[position] == pieces.size()) {
-            choice[position++] = 0;
-        }
-        if (position == choice.size()) {
-            if (choice.size() == max_pieces) break;
-            choice.push_back(0);
-        }
-    }
+    const std::size_t checked =
+        testing::for_every_short_text(pieces, max_pieces, [&](const std::string& text) {
+            scanned.clear();
+            append_without_override_blocks(text, scanned);
+            if (scanned != remove_override_blocks_by_pattern(text)) {
+                if (++disagreements <= 5) ADD_FAILURE() << "disagree on \"" << text << '"';
+            }
+        });
     EXPECT_EQ(disagreements, 0u);
     EXPECT_EQ(checked, 299593u);  // 1 + 8 + 8^2 + ... + 8^6: every text was tried
 }
