@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "ocr/data_install_hint.hpp"
 #include "ocr/tesseract_language.hpp"
 #include "ocr/text_engine.hpp"
 
@@ -36,8 +37,8 @@ void warn_missing(const std::string& language) {
     static std::set<std::string> warned;
     const std::lock_guard guard(lock);
     if (!warned.insert(language).second) return;
-    std::cerr << "Warning: no OCR data for language '" << language << "' (install "
-              << tesseract_package(language) << "); English is used\n"
+    std::cerr << "Warning: no OCR data for language '" << language << "' ("
+              << data_install_hint(language, data_folder()) << "); English is used\n"
               << std::flush;
 }
 
@@ -52,8 +53,8 @@ reading_language reading_language_for(std::string_view track_language) {
         name = english;
         file = data_file(name);
         if (!std::filesystem::is_regular_file(file, error)) {
-            throw std::runtime_error("OCR needs Tesseract's English data: install " +
-                                     tesseract_package(english));
+            throw std::runtime_error("OCR needs Tesseract's English data: " +
+                                     data_install_hint(english, data_folder()));
         }
     }
     const auto size = std::filesystem::file_size(file, error);

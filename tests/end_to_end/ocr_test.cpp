@@ -15,6 +15,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "ocr/data_install_hint.hpp"
+#include "ocr/text_engine.hpp"
 #include "support/json_lines.hpp"
 #include "support/run_program.hpp"
 #include "support/temporary_folder.hpp"
@@ -200,8 +202,10 @@ TEST(ocr_search, a_language_not_installed_is_read_in_english_after_one_warning) 
                              (folder.path() / "b.yo.sup").string()});
     EXPECT_EQ(run.exit_status, 0);
     EXPECT_EQ(run.standard_output, "Found 2 matches.\nFound 2 matches.\n");
-    EXPECT_EQ(run.standard_error,
-              "Warning: no OCR data for language 'yor' (install tesseract-ocr-yor); English is used\n");
+    // The hint is the system's way to get the data (data_install_hint_test pins each).
+    EXPECT_EQ(run.standard_error, "Warning: no OCR data for language 'yor' (" +
+                                      data_install_hint("yor", tesseract_data_folder()) +
+                                      "); English is used\n");
 }
 
 }  // namespace
