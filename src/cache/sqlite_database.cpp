@@ -5,16 +5,14 @@
 #include <limits>
 
 namespace cuesift {
-namespace {
-
-// Long enough for another run's write of a whole file's subtitles.
-constexpr int busy_wait_ms = 10'000;
-
-}  // namespace
-
 bool sqlite_error::damaged() const noexcept {
     const int primary = code_ & 0xFF;
     return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool sqlite_error::busy() const noexcept {
+    const int primary = code_ & 0xFF;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
 sqlite_database::sqlite_database(const std::filesystem::path& file) {
@@ -29,7 +27,7 @@ sqlite_database::sqlite_database(const std::filesystem::path& file) {
         throw sqlite_error(code, message);
     }
     ::sqlite3_extended_result_codes(connection_, 1);
-    ::sqlite3_busy_timeout(connection_, busy_wait_ms);
+    ::sqlite3_busy_timeout(connection_, static_cast<int>(sqlite_busy_wait.count()));
 }
 
 sqlite_database::~sqlite_database() { ::sqlite3_close(connection_); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -12,6 +13,10 @@ struct sqlite3_stmt;
 
 namespace cuesift {
 
+// How long a connection waits for another's lock: long enough for another run's write of a whole
+// file's subtitles.
+inline constexpr std::chrono::milliseconds sqlite_busy_wait{10'000};
+
 // A failure of SQLite, with its result code.
 class sqlite_error : public std::runtime_error {
 public:
@@ -19,6 +24,8 @@ public:
     int code() const noexcept { return code_; }
     // The file is not a database, or its pages contradict each other.
     bool damaged() const noexcept;
+    // Another connection holds the lock asked for.
+    bool busy() const noexcept;
 
 private:
     int code_;

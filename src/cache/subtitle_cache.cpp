@@ -1,6 +1,8 @@
 #include "cache/subtitle_cache.hpp"
 
+#include <chrono>
 #include <system_error>
+#include <thread>
 #include <utility>
 
 #include "cache/sqlite_database.hpp"
@@ -66,8 +68,13 @@ sqlite_database* subtitle_cache::database() {
         give_up(error.message());
         return nullptr;
     }
+    // While another run makes the database, it is in rollback mode until it turns to WAL, and
+    // there SQLite answers "busy" at once where waiting could deadlock: opening is tried again,
+    // for as long as a lock is waited for elsewhere.
+    const auto deadline = std::chrono::steady_clock::now() + sqlite_busy_wait;
     // A second time only after a damaged database was set aside.
-    for (int attempt = 0; attempt < 2 && !database_ && !given_up_; ++attempt) {
+    int attempts = 0;
+    while (attempts < 2 && !database_ && !given_up_) {
         try {
             auto opened = std::make_unique<sqlite_database>(file());
             opened->execute(settings);
@@ -76,7 +83,12 @@ sqlite_database* subtitle_cache::database() {
             making.commit();
             database_ = std::move(opened);
         } catch (const sqlite_error& failure) {
+            if (failure.busy() && std::chrono::steady_clock::now() < deadline) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                continue;
+            }
             failed(failure);
+            ++attempts;
         }
     }
     return database_.get();

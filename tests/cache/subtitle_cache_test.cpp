@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <future>
+#include <thread>
 #include <string>
 #include <vector>
 
+#include "cache/sqlite_database.hpp"
 #include "cache/subtitle_cache.hpp"
 #include "support/temporary_folder.hpp"
 
@@ -102,6 +106,25 @@ TEST(subtitle_cache, the_entries_used_longest_ago_go_first_past_the_size_limit) 
         EXPECT_EQ(watched.cache.find(key_of(path)), subtitles) << path;
     }
     EXPECT_TRUE(watched.warnings.empty());
+}
+
+// Another run making the database holds its write lock while the database is still in rollback
+// mode. There SQLite turns this run's switch to write-ahead logging down at once, not after a
+// wait, since a read that asks to write could deadlock: the switch is tried again until it goes.
+TEST(subtitle_cache, a_database_another_run_is_making_is_waited_for) {
+    temporary_folder folder;
+    sqlite_database other(folder.path() / "subtitles.sqlite");
+    other.execute("CREATE TABLE making (step INTEGER)");
+    other.execute("BEGIN IMMEDIATE; INSERT INTO making VALUES (1)");
+    auto release = std::async(std::launch::async, [&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.execute("COMMIT");
+    });
+    watched_cache watched(folder.path());
+    watched.cache.keep(base_key, "kept bytes");
+    release.get();
+    EXPECT_EQ(watched.warnings, std::vector<std::string>{});
+    EXPECT_EQ(watched.cache.find(base_key), "kept bytes");
 }
 
 TEST(subtitle_cache, a_damaged_database_is_set_aside_and_made_anew_with_one_warning) {
