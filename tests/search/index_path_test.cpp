@@ -136,8 +136,7 @@ chosen choice_for(cuesift::byte_span file, index_use index = index_use::when_com
         return chosen::index;
     }
     EXPECT_NE(dynamic_cast<const matroska::segment_walk*>(source.get()), nullptr);
-    const bool passes_over_tracks =
-        document.tracks().size() > searched_tracks(document, tracks).size();
+    const bool passes_over_tracks = document.tracks().size() > searched_tracks(document, tracks).size();
     EXPECT_EQ(subtitles->kept_settings(),
               passes_over_tracks ? std::optional<std::string>("") : std::nullopt);
     return chosen::walk;

@@ -89,12 +89,6 @@ std::vector<indexed_track> searched_tracks(const track_table& table) {
     return tracks;
 }
 
-std::size_t searched_count(const track_table& table) {
-    std::size_t count = 0;
-    for (const auto& [number, track] : table) count += track.searched() ? 1 : 0;
-    return count;
-}
-
 // Says where unreadable bytes were passed over, counted from the start of the file.
 std::optional<std::string> damage_warning(const skipped_bytes& skipped, byte_span file) {
     if (skipped.stretches == 0) return std::nullopt;
@@ -114,7 +108,7 @@ public:
           clock_(document_),
           frames_(frame_source_for(document_, searched_tracks(tracks_), options.index,
                                    input.advice, input.reader)),
-          passes_over_tracks_(document_.tracks().size() > searched_count(tracks_)) {}
+          passes_over_tracks_(passes_over_tracks(document_, searched_tracks(tracks_))) {}
 
     bool next(source_subtitle& out) override {
         if (held_.has_image_tracks()) {
@@ -214,7 +208,6 @@ private:
     frame_clock clock_;
     frame_decoder decoder_;
     std::unique_ptr<frame_source> frames_;
-    // Whether the file has tracks that are not searched, whose blocks a walk passes over.
     bool passes_over_tracks_;
     frame frame_;
     // One text for every frame: it grows to the largest and is not allocated again.

@@ -7,6 +7,10 @@
 
 namespace matroska {
 
+bool passes_over_tracks(document& document, std::span<const indexed_track> searched_tracks) {
+    return document.tracks().size() > searched_tracks.size();
+}
+
 std::unique_ptr<frame_source> frame_source_for(document& document,
                                                std::span<const indexed_track> searched_tracks,
                                                cuesift::index_use index,
@@ -14,8 +18,7 @@ std::unique_ptr<frame_source> frame_source_for(document& document,
                                                cuesift::piece_reader& reader) {
     // When every track is searched the walk reads no block the index would skip, and has no Cues
     // to read first.
-    const bool index_skips_blocks = document.tracks().size() > searched_tracks.size();
-    if (index == cuesift::index_use::when_complete && index_skips_blocks) {
+    if (index == cuesift::index_use::when_complete && passes_over_tracks(document, searched_tracks)) {
         if (auto blocks = read_block_index(document, searched_tracks, advice, reader)) {
             return std::make_unique<index_walk>(std::move(*blocks), reader);
         }

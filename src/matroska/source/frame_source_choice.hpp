@@ -17,6 +17,10 @@ namespace matroska {
 // to hold every frame of the searched tracks (read_block_index); otherwise the walk of the whole
 // Segment, advised to the system as reading in order. Both give the frames of the searched tracks
 // alike, in file order. The index path reads blocks through `reader`.
+// Whether the file has tracks that are not searched, whose blocks a walk passes over: only then
+// can the index skip anything, and only then is a walk worth more than its subtitles.
+bool passes_over_tracks(document& document, std::span<const indexed_track> searched_tracks);
+
 std::unique_ptr<frame_source> frame_source_for(document& document,
                                                std::span<const indexed_track> searched_tracks,
                                                cuesift::index_use index,
